@@ -1,0 +1,30 @@
+// Code page 437: the glyph of every byte, and host names and typed text
+// converted between UTF-8 and code page 437.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The Unicode code point that the PC shows for byte `b` (00h shows as a blank).
+char32_t glyphOf(uint8_t b);
+
+/// Appends the UTF-8 form of code point `c` to `out`.
+void appendUtf8(std::string& out, char32_t c);
+
+/// The screen glyphs of `bytes` as UTF-8: every byte becomes its glyph.
+std::string glyphsToUtf8(const std::string& bytes);
+
+/// The code page 437 byte of `c` for typed text (a glyph of 01h to 1Fh or 7Fh
+/// counts as that byte); -1 when the code page has no such character.
+int cp437ByteOf(char32_t c);
+
+/// Text typed or given in UTF-8 as code page 437: bytes that are not UTF-8
+/// pass unchanged, characters the code page lacks are dropped.
+std::string typedTextToCp437(const std::string& utf8);
+
+/// A host file name as DOS shows it: UTF-8 characters become their code page
+/// 437 bytes (a character the code page lacks becomes "?"), other bytes pass.
+std::string hostNameToDos(const std::string& hostName);
+
+/// A DOS name as a host name: bytes from 80h up become UTF-8, the rest pass.
+std::string dosNameToHost(const std::string& dosName);

@@ -1,0 +1,44 @@
+// Drives and paths: DOS drive letters mapped onto host directories, each
+// drive with its own current directory, and DOS paths resolved to host paths.
+#pragma once
+
+#include <string>
+
+/// Maps the drives from `spec` ("C=/srv/dos;D=/media/usb", letters in either
+/// case); an empty spec maps C: to `hostCurrentDirectory`. Then chooses the
+/// current drive and directory: the mapped drive and directory that hold
+/// `hostCurrentDirectory` (the deepest mapping wins), or C:\ when none does.
+void mapDrives(const std::string& spec, const std::string& hostCurrentDirectory);
+
+/// Maps the drives from TXTFIND_DRIVES and the host's current directory.
+void mapDrivesFromEnvironment();
+
+/// The current drive and directory, as "C:\WORK" or "C:\" at a root.
+std::string currentDirectory();
+
+/// The current drive letter (upper case).
+char currentDrive();
+
+/// Makes `dosPath` (which may name a drive) that drive's current directory,
+/// as DOS CHDIR does; the current drive does not change. Raises 76 for a
+/// directory that does not exist, 71 for a drive that is not ready.
+void changeDirectory(const std::string& dosPath);
+
+/// A DOS path resolved on the host.
+struct HostPath {
+  std::string host;     ///< full host path of the entry (may not exist)
+  std::string dosFull;  ///< full DOS path, "C:\DOCS\A.TXT"
+  bool exists = false;  ///< the entry exists on the host
+};
+
+/// Resolves `dosPath` ("\" separates; "." and ".." never climb above the
+/// root; names found case-insensitively, exact spelling first). Every
+/// directory on the way must exist: raises 76 when one does not, 71 when the
+/// drive is not mapped or its directory is missing. The last component need
+/// not exist; a path ending in "\" names the directory itself.
+HostPath resolvePath(const std::string& dosPath);
+
+/// Splits `dosPath` at its last "\" (or after "X:" when it has none) into the
+/// directory it names and the last component; the directory is resolved as
+/// by resolvePath. Used by the directory search.
+HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent);

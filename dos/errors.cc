@@ -1,0 +1,8 @@
+// Raising run-time errors and the end of the program.
+#include "dos/errors.h"
+
+void raiseError(int number, const std::string& detail) {
+  throw RunTimeError{number, detail};
+}
+
+void endProgram(int status) { throw ProgramEnd{status}; }

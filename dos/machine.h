@@ -1,0 +1,78 @@
+// The machine behind the programs: keyboard, clock, speaker and display come
+// from a backend, the host's terminal or a script. The console and the files
+// are shared by both.
+#pragma once
+
+#include <memory>
+#include <string>
+
+/// What the programs ask of the host beyond files and directories.
+class MachineBackend {
+ public:
+  virtual ~MachineBackend() = default;
+  /// Whether a key is waiting; cheap enough to ask once per piece.
+  virtual bool keyWaiting() = 0;
+  /// The next key as DOS gives it ("\x1B", or "\0H" for an extended key);
+  /// "" when none is waiting.
+  virtual std::string takeKey() = 0;
+  /// Waits for a key and takes it.
+  virtual std::string waitKey() = 0;
+  /// The BIOS tick count.
+  virtual long ticks() = 0;
+  /// Waits `count` ticks.
+  virtual void waitTicks(long count) = 0;
+  /// Queues a tone of `hertz` lasting `ticks`.
+  virtual void sound(int hertz, int ticks) = 0;
+  /// Whether a screen shows the video memory (pauses wait only then).
+  virtual bool hasScreen() = 0;
+  /// The video memory changed; the backend shows it when it sees fit.
+  virtual void videoChanged() = 0;
+  /// Shows the video memory now, whole.
+  virtual void flushVideo() = 0;
+  /// The console clears the screen: from now on the screen is the program's.
+  virtual void takeOverScreen() = 0;
+  /// Whether the screen has been taken over.
+  virtual bool screenTakenOver() = 0;
+  /// One line of plain output (UTF-8, without its line end).
+  virtual void writePlainLine(const std::string& utf8) = 0;
+  /// One line on standard error (UTF-8, without its line end).
+  virtual void writeErrorLine(const std::string& utf8) = 0;
+  /// The program ends: play out tones, put the terminal back.
+  virtual void endSession() = 0;
+};
+
+/// Installs `backend` as the machine's and resets the screen.
+void installBackend(std::unique_ptr<MachineBackend> backend);
+
+/// The backend in force.
+MachineBackend& backend();
+
+/// Whether a key is waiting (also notices a pending interrupt).
+bool keyWaiting();
+
+/// Takes a waiting key without waiting; "" when none is waiting.
+std::string inkey();
+
+/// Waits for one key, without echo; the screen is brought up to date first.
+std::string waitForKey();
+
+/// The BIOS tick count.
+long biosTicks();
+
+/// Waits `count` ticks; the screen is brought up to date first.
+void waitTicks(long count);
+
+/// Waits `seconds`, counted in whole ticks (0.1 s is 2 ticks, 4 s is 73).
+void waitSeconds(double seconds);
+
+/// Ticks in `seconds`, rounded to the nearest whole tick.
+long secondsToTicks(double seconds);
+
+/// Queues a tone of `hertz` for `ticks` ticks.
+void sound(int hertz, int ticks);
+
+/// Whether a screen shows the video memory.
+int screenPresent();
+
+/// Writes one line on standard error, converted to UTF-8 from code page 437.
+void writeErrorMessage(const std::string& text);

@@ -1,0 +1,62 @@
+// The scripted machine of the tests: keys from a script, a virtual clock
+// that waits instantly, tones and waits recorded, plain output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dos/machine.h"
+
+/// Raised when a program waits for a key that the script does not hold.
+struct ScriptExhausted {};
+
+class ScriptedBackend : public MachineBackend {
+ public:
+  struct Tone {
+    int hertz;
+    int ticks;
+    long at;
+  };
+
+  /// `withScreen` 0 behaves as output through a pipe: no screen, no keys.
+  explicit ScriptedBackend(int withScreen = 1) : withScreen_(withScreen) {}
+
+  /// Queues `key`; it becomes visible after `afterPolls` more keyboard looks.
+  void pressKey(const std::string& key, int afterPolls = 0);
+  /// Queues each key in turn.
+  void pressKeys(const std::vector<std::string>& keys);
+
+  bool keyWaiting() override;
+  std::string takeKey() override;
+  std::string waitKey() override;
+  long ticks() override { return ticks_; }
+  void waitTicks(long count) override;
+  void sound(int hertz, int ticks) override;
+  bool hasScreen() override { return withScreen_ != 0; }
+  void videoChanged() override {}
+  void flushVideo() override {}
+  void takeOverScreen() override { takenOver_ = 1; }
+  bool screenTakenOver() override { return takenOver_ != 0; }
+  void writePlainLine(const std::string& utf8) override;
+  void writeErrorLine(const std::string& utf8) override;
+  void endSession() override { ended_ = 1; }
+
+  std::vector<Tone> tones;
+  std::vector<long> waits;           ///< every wait, in ticks
+  std::vector<std::string> output;   ///< plain lines, UTF-8
+  std::vector<std::string> errors;   ///< standard error lines
+  long polls = 0;                    ///< keyboard looks so far
+  int keysLeft() const { return static_cast<int>(keys_.size()); }
+  int ended() const { return ended_; }
+
+ private:
+  struct ScriptedKey {
+    std::string key;
+    long visibleAt;
+  };
+  std::vector<ScriptedKey> keys_;
+  int withScreen_;
+  int takenOver_ = 0;
+  int ended_ = 0;
+  long ticks_ = 0;
+};

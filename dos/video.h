@@ -1,0 +1,82 @@
+// The text screen: 25 x 80 cells of character and attribute, and the console
+// that writes at the cursor with the scrolling of rows 1 to 24.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+constexpr int statusRow = 25;
+constexpr int reportAreaRows = 24;
+
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t attribute = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+/// The video memory: row r, column c (from 1) at index (r-1)*80 + (c-1).
+struct VideoMemory {
+  Cell cells[screenRows * screenColumns];
+  bool operator==(const VideoMemory&) const = default;
+};
+
+/// The video memory as it stands.
+const VideoMemory& videoMemory();
+
+/// The cell at row `row`, column `column` (from 1).
+Cell cellAt(int row, int column);
+
+/// The characters of row `row` as bytes (80 of them).
+std::string rowText(int row);
+
+/// The attributes of row `row`, one byte per column.
+std::string rowAttributes(int row);
+
+/// Stores a character and an attribute straight into the cell; the cursor
+/// and the current colour do not change.
+void pokeCell(int row, int column, uint8_t character, uint8_t attribute);
+
+/// Stores only the attribute byte of the cell.
+void pokeAttribute(int row, int column, uint8_t attribute);
+
+/// Sets the colour of console output: foreground 0 to 15 (16 to 31 blink),
+/// background 0 to 7.
+void setColour(int foreground, int background);
+
+/// The attribute byte that console output writes now.
+uint8_t currentAttribute();
+
+/// Writes the bytes at the cursor in the current colour; every byte shows as
+/// its glyph; text past column 80 goes on at the next row.
+void writeText(const std::string& bytes);
+
+/// Ends the line: the cursor goes to column 1 of the next row, scrolling rows
+/// 1 to 24 from row 24 (or 25).
+void endLine();
+
+/// Writes the bytes and ends the line.
+void writeLineText(const std::string& bytes);
+
+/// Blanks all 25 rows in the current colour; the cursor goes to row 1, column 1.
+void clearScreen();
+
+/// Places the cursor at row `row`, column `column` (from 1).
+void placeCursor(int row, int column);
+
+/// The cursor row (1 to 25).
+int cursorRow();
+
+/// The cursor column (1 to 80).
+int cursorColumn();
+
+/// Shows or hides the cursor.
+void showCursor(int visible);
+
+/// Whether the cursor is shown (1) or hidden (0).
+int cursorVisible();
+
+/// Puts the screen back to its state at power-on: blank, grey on black,
+/// cursor at the top left, shown, nothing taken over.
+void resetVideo();
