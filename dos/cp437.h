@@ -28,3 +28,9 @@ std::string hostNameToDos(const std::string& hostName);
 
 /// A DOS name as a host name: bytes from 80h up become UTF-8, the rest pass.
 std::string dosNameToHost(const std::string& dosName);
+
+/// The DOS upper case of byte `b`: a-z and the seven accented pairs of the code page.
+uint8_t dosUpperByte(uint8_t b);
+
+/// `dosText` upper-cased byte by byte as by dosUpperByte.
+std::string dosUpperCase(const std::string& dosText);

@@ -1,0 +1,311 @@
+// Drive letters over host directories, the current drive and directory of
+// each, and the resolution of DOS paths onto host entries.
+#include "dos/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+
+namespace {
+
+struct Drive {
+  bool mapped = false;
+  std::string root;                     // host directory, no trailing "/"
+  std::vector<std::string> current;     // DOS components below the root
+};
+
+Drive drives[26];
+char current = 'C';
+
+std::string trimmed(const std::string& s) {
+  size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  size_t last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string hostJoin(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string realPathOf(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return "";
+  return buffer;
+}
+
+std::string dosForm(char letter, const std::vector<std::string>& components) {
+  std::string out = std::string(1, letter) + ":\\";
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i) out += '\\';
+    out += components[i];
+  }
+  return out;
+}
+
+// A listing of a host directory, kept while the directory is unchanged so
+// that many names looked up in one directory cost one scan.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  std::unordered_map<std::string, std::string> byDosName;    // first in readdir order
+  std::unordered_map<std::string, std::string> byUpperName;  // first in readdir order
+};
+
+std::unordered_map<std::string, Listing> listings;
+constexpr size_t listingLimit = 256;
+
+// A listing taken within this long of the directory's last change may miss
+// an entry made in the same clock tick, so it is not kept.
+constexpr long settleSeconds = 2;
+
+const Listing* listingOf(const std::string& hostDirectory, const struct stat& info) {
+  auto found = listings.find(hostDirectory);
+  if (found != listings.end() && found->second.device == info.st_dev &&
+      found->second.inode == info.st_ino &&
+      found->second.modified.tv_sec == info.st_mtim.tv_sec &&
+      found->second.modified.tv_nsec == info.st_mtim.tv_nsec)
+    return &found->second;
+  if (found != listings.end()) listings.erase(found);
+
+  DIR* dir = opendir(hostDirectory.c_str());
+  if (dir == nullptr) return nullptr;
+  Listing listing;
+  listing.device = info.st_dev;
+  listing.inode = info.st_ino;
+  listing.modified = info.st_mtim;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string dosName = hostNameToDos(name);
+    listing.byDosName.emplace(dosName, name);
+    listing.byUpperName.emplace(dosUpperCase(dosName), name);
+  }
+  closedir(dir);
+
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - info.st_mtim.tv_sec < settleSeconds) {
+    static Listing unsettled;
+    unsettled = std::move(listing);
+    return &unsettled;
+  }
+  if (listings.size() >= listingLimit) listings.clear();
+  return &(listings[hostDirectory] = std::move(listing));
+}
+
+// The host name of DOS component `component` in `hostDirectory`: the exact
+// spelling when it exists, else the entry whose DOS name is the component,
+// else the one that equals it in upper case; "" when there is none.
+std::string findEntry(const std::string& hostDirectory, const std::string& component) {
+  std::string exact = dosNameToHost(component);
+  struct stat info;
+  if (lstat(hostJoin(hostDirectory, exact).c_str(), &info) == 0) return exact;
+  if (stat(hostDirectory.c_str(), &info) != 0) return "";
+  const Listing* listing = listingOf(hostDirectory, info);
+  if (listing == nullptr) return "";
+  auto same = listing->byDosName.find(component);
+  if (same != listing->byDosName.end()) return same->second;
+  auto upper = listing->byUpperName.find(dosUpperCase(component));
+  if (upper != listing->byUpperName.end()) return upper->second;
+  return "";
+}
+
+struct Resolved {
+  char drive;
+  std::vector<std::string> components;  // DOS forms, host spelling where found
+  HostPath path;
+  bool isDirectory = false;
+};
+
+// The drive letter of `dosPath` and the rest after "X:"; 76 for anything
+// but a single letter before the first ":".
+char splitDrive(const std::string& dosPath, std::string& rest) {
+  size_t colon = dosPath.find(':');
+  if (colon == std::string::npos) {
+    rest = dosPath;
+    return current;
+  }
+  char letter = dosPath[0];
+  bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  if (colon != 1 || !isLetter) raiseError(errorPathNotFound, dosPath + ": Invalid drive");
+  rest = dosPath.substr(2);
+  return char(letter & ~0x20);
+}
+
+const Drive& readyDrive(char letter) {
+  const Drive& drive = drives[letter - 'A'];
+  std::string name = std::string(1, letter) + ":\\";
+  if (!drive.mapped) raiseError(errorDiskNotReady, name + ": Drive not mapped");
+  struct stat info;
+  if (stat(drive.root.c_str(), &info) != 0)
+    raiseError(errorDiskNotReady, name + ": " + strerror(errno));
+  if (!S_ISDIR(info.st_mode)) raiseError(errorDiskNotReady, name + ": Not a directory");
+  return drive;
+}
+
+Resolved resolve(const std::string& dosPath) {
+  std::string rest;
+  Resolved result;
+  result.drive = splitDrive(dosPath, rest);
+  const Drive& drive = readyDrive(result.drive);
+
+  // The names to follow, "." and ".." applied as DOS applies them.
+  std::vector<std::string> wanted;
+  if (rest.empty() || rest[0] != '\\') wanted = drive.current;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\\', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string component = rest.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!wanted.empty()) wanted.pop_back();
+      continue;
+    }
+    wanted.push_back(component);
+  }
+
+  std::string host = drive.root;
+  result.isDirectory = true;
+  result.path.exists = true;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    bool last = i + 1 == wanted.size();
+    std::string name = findEntry(host, wanted[i]);
+    if (name.empty()) {
+      result.components.push_back(wanted[i]);
+      if (!last)
+        raiseError(errorPathNotFound,
+                   dosForm(result.drive, result.components) + ": No such file or directory");
+      result.path.exists = false;
+      result.isDirectory = false;
+      host = hostJoin(host, dosNameToHost(wanted[i]));
+      break;
+    }
+    host = hostJoin(host, name);
+    result.components.push_back(hostNameToDos(name));
+    struct stat info;
+    bool isDirectory = stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (!last && !isDirectory)
+      raiseError(errorPathNotFound, dosForm(result.drive, result.components) + ": Not a directory");
+    result.isDirectory = isDirectory;
+  }
+  result.path.host = host;
+  result.path.dosFull = dosForm(result.drive, result.components);
+  return result;
+}
+
+}  // namespace
+
+void mapDrives(const std::string& spec, const std::string& hostCurrentDirectory) {
+  for (Drive& drive : drives) drive = Drive{};
+  listings.clear();
+  std::string entries = trimmed(spec);
+  if (entries.empty()) entries = "C=" + hostCurrentDirectory;
+
+  size_t start = 0;
+  while (start <= entries.size()) {
+    size_t end = entries.find(';', start);
+    if (end == std::string::npos) end = entries.size();
+    std::string entry = trimmed(entries.substr(start, end - start));
+    start = end + 1;
+    size_t equals = entry.find('=');
+    if (equals == std::string::npos) continue;
+    std::string letter = trimmed(entry.substr(0, equals));
+    std::string directory = entry.substr(equals + 1);
+    if (letter.size() != 1 || directory.empty()) continue;
+    char upper = char(letter[0] & ~0x20);
+    if (upper < 'A' || upper > 'Z') continue;
+    if (directory[0] != '/') directory = hostJoin(hostCurrentDirectory, directory);
+    drives[upper - 'A'].mapped = true;
+    drives[upper - 'A'].root = withoutTrailingSlashes(directory);
+  }
+
+  // The current drive is the one whose directory holds the host's current
+  // directory, the deepest mapping first.
+  current = 'C';
+  std::string here = realPathOf(hostCurrentDirectory);
+  size_t deepest = 0;
+  for (int i = 0; i < 26 && !here.empty(); ++i) {
+    if (!drives[i].mapped) continue;
+    std::string root = realPathOf(drives[i].root);
+    if (root.empty()) continue;
+    std::string prefix = root == "/" ? "/" : root + "/";
+    bool holds = here == root || here.compare(0, prefix.size(), prefix) == 0;
+    if (!holds || root.size() < deepest) continue;
+    deepest = root.size();
+    current = char('A' + i);
+    drives[i].current.clear();
+    std::string below = here == root ? "" : here.substr(prefix.size());
+    size_t from = 0;
+    while (from < below.size()) {
+      size_t slash = below.find('/', from);
+      if (slash == std::string::npos) slash = below.size();
+      if (slash > from) drives[i].current.push_back(hostNameToDos(below.substr(from, slash - from)));
+      from = slash + 1;
+    }
+  }
+  for (int i = 0; i < 26; ++i)
+    if (char('A' + i) != current) drives[i].current.clear();
+}
+
+void mapDrivesFromEnvironment() {
+  const char* spec = getenv("TXTFIND_DRIVES");
+  char buffer[PATH_MAX];
+  std::string here = getcwd(buffer, sizeof buffer) ? buffer : "/";
+  mapDrives(spec ? spec : "", here);
+}
+
+std::string currentDirectory() { return dosForm(current, drives[current - 'A'].current); }
+
+char currentDrive() { return current; }
+
+void changeDirectory(const std::string& dosPath) {
+  Resolved resolved = resolve(dosPath);
+  if (!resolved.path.exists)
+    raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
+  if (!resolved.isDirectory)
+    raiseError(errorPathNotFound, resolved.path.dosFull + ": Not a directory");
+  drives[resolved.drive - 'A'].current = resolved.components;
+}
+
+HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path; }
+
+HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent) {
+  std::string directory;
+  size_t backslash = dosPath.rfind('\\');
+  size_t colon = dosPath.find(':');
+  if (backslash != std::string::npos) {
+    directory = dosPath.substr(0, backslash + 1);
+    lastComponent = dosPath.substr(backslash + 1);
+  } else if (colon != std::string::npos) {
+    directory = dosPath.substr(0, colon + 1);
+    lastComponent = dosPath.substr(colon + 1);
+  } else {
+    lastComponent = dosPath;
+  }
+  Resolved resolved = resolve(directory);
+  if (!resolved.path.exists)
+    raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
+  if (!resolved.isDirectory)
+    raiseError(errorPathNotFound, resolved.path.dosFull + ": Not a directory");
+  return resolved.path;
+}

@@ -1,0 +1,309 @@
+// Numbered files over host descriptors: buffered binary and text reading
+// with 64-bit positions, and buffered writing of CR LF lines.
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "dos/drives.h"
+#include "dos/errors.h"
+
+namespace {
+
+enum class Mode { binary, text, output };
+
+constexpr size_t readBufferSize = 256 * 1024;
+constexpr size_t writeBufferSize = 64 * 1024;
+
+struct OpenFile {
+  int fd = -1;
+  Mode mode = Mode::binary;
+  std::string dosPath;
+  std::vector<char> buffer;
+  int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
+  size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
+  int64_t position = 0;     // read position, or bytes written so far
+  int64_t length = 0;       // length at the last refill (reading)
+};
+
+OpenFile files[fileNumberLimit + 1];
+
+std::string reason(const std::string& dosPath, int error) {
+  return dosPath + ": " + strerror(error);
+}
+
+// The run-time error of a host call that failed while opening or deleting.
+[[noreturn]] void raiseOpenError(const std::string& dosPath, int error) {
+  switch (error) {
+    case ENOENT: raiseError(errorFileNotFound, reason(dosPath, error));
+    case ENOTDIR: raiseError(errorPathNotFound, reason(dosPath, error));
+    case EMFILE:
+    case ENFILE: raiseError(errorTooManyFiles, reason(dosPath, error));
+    case EIO: raiseError(errorDeviceIo, reason(dosPath, error));
+    case ENOSPC: raiseError(errorDiskFull, reason(dosPath, error));
+    default: raiseError(errorPathFileAccess, reason(dosPath, error));
+  }
+}
+
+[[noreturn]] void raiseReadError(const std::string& dosPath, int error) {
+  raiseError(error == EIO ? errorDeviceIo : errorPathFileAccess, reason(dosPath, error));
+}
+
+[[noreturn]] void raiseWriteError(const std::string& dosPath, int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: raiseError(errorDiskFull, reason(dosPath, error));
+    case EACCES:
+    case EPERM:
+    case EROFS: raiseError(errorPathFileAccess, reason(dosPath, error));
+    default: raiseError(errorDeviceIo, reason(dosPath, error));
+  }
+}
+
+OpenFile& openFile(int number) {
+  if (number < 1 || number > fileNumberLimit || files[number].fd < 0)
+    raiseError(errorBadFileNumber, "#" + std::to_string(number));
+  return files[number];
+}
+
+OpenFile& fileInMode(int number, Mode mode) {
+  OpenFile& file = openFile(number);
+  if (file.mode != mode) raiseError(errorBadFileMode, file.dosPath);
+  return file;
+}
+
+void checkFreeNumber(int number) {
+  if (number < 1 || number > fileNumberLimit)
+    raiseError(errorBadFileNumber, "#" + std::to_string(number));
+  if (files[number].fd >= 0) raiseError(errorFileAlreadyOpen, files[number].dosPath);
+}
+
+void openReading(int number, const std::string& path, Mode mode) {
+  checkFreeNumber(number);
+  HostPath resolved = resolvePath(path);
+  if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
+  // Non-blocking so that a FIFO is refused rather than waited on.
+  int fd = open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) raiseOpenError(resolved.dosFull, errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    raiseOpenError(resolved.dosFull, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    raiseOpenError(resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  OpenFile& file = files[number];
+  file = OpenFile{};
+  file.fd = fd;
+  file.mode = mode;
+  file.dosPath = resolved.dosFull;
+  file.length = info.st_size;
+  file.buffer.resize(readBufferSize);
+}
+
+void openWriting(int number, const std::string& path, int flags) {
+  checkFreeNumber(number);
+  HostPath resolved = resolvePath(path);
+  int fd = open(resolved.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  if (fd < 0) raiseOpenError(resolved.dosFull, errno);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat info;
+  int64_t length = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+  OpenFile& file = files[number];
+  file = OpenFile{};
+  file.fd = fd;
+  file.mode = Mode::output;
+  file.dosPath = resolved.dosFull;
+  file.position = length;
+  file.buffer.resize(writeBufferSize);
+}
+
+// Fills the buffer from the read position; false at the end of the file.
+bool refill(OpenFile& file) {
+  ssize_t got;
+  do {
+    got = pread(file.fd, file.buffer.data(), file.buffer.size(), file.position);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) raiseReadError(file.dosPath, errno);
+  struct stat info;
+  if (fstat(file.fd, &info) == 0) file.length = info.st_size;
+  file.bufferStart = file.position;
+  file.bufferLength = size_t(got);
+  return got > 0;
+}
+
+// The byte at the read position without taking it; -1 at the end.
+int peekByte(OpenFile& file) {
+  int64_t offset = file.position - file.bufferStart;
+  if (offset < 0 || offset >= int64_t(file.bufferLength)) {
+    if (!refill(file)) return -1;
+    offset = 0;
+  }
+  return uint8_t(file.buffer[offset]);
+}
+
+void writeOut(OpenFile& file, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t put = write(file.fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) raiseWriteError(file.dosPath, errno);
+    data += put;
+    size -= size_t(put);
+  }
+}
+
+void flush(OpenFile& file) {
+  if (file.mode != Mode::output || file.bufferLength == 0) return;
+  size_t waiting = file.bufferLength;
+  // What could not be written is dropped, so the error is raised once.
+  file.bufferLength = 0;
+  writeOut(file, file.buffer.data(), waiting);
+}
+
+}  // namespace
+
+void openForReading(int number, const std::string& path) { openReading(number, path, Mode::binary); }
+
+void openTextForReading(int number, const std::string& path) { openReading(number, path, Mode::text); }
+
+void openForAppending(int number, const std::string& path) { openWriting(number, path, O_APPEND | O_CREAT); }
+
+void openForWriting(int number, const std::string& path) { openWriting(number, path, O_CREAT | O_TRUNC); }
+
+int freeFileNumber() {
+  for (int number = 1; number <= fileNumberLimit; ++number)
+    if (files[number].fd < 0) return number;
+  raiseError(errorTooManyFiles);
+}
+
+bool fileIsOpen(int number) {
+  return number >= 1 && number <= fileNumberLimit && files[number].fd >= 0;
+}
+
+std::string readBytes(int number, int count) {
+  OpenFile& file = fileInMode(number, Mode::binary);
+  std::string out;
+  while (count > 0) {
+    int64_t offset = file.position - file.bufferStart;
+    if (offset < 0 || offset >= int64_t(file.bufferLength)) {
+      if (!refill(file)) break;
+      offset = 0;
+    }
+    size_t take = std::min(size_t(count), file.bufferLength - size_t(offset));
+    out.append(file.buffer.data() + offset, take);
+    file.position += int64_t(take);
+    count -= int(take);
+  }
+  return out;
+}
+
+int64_t filePosition(int number) { return openFile(number).position; }
+
+void setFilePosition(int number, int64_t position) {
+  OpenFile& file = fileInMode(number, Mode::binary);
+  if (position < 0) raiseError(errorIllegalFunction, file.dosPath);
+  // Only the position moves; the buffer is used again when it holds it.
+  file.position = position;
+}
+
+int64_t fileLength(int number) {
+  OpenFile& file = openFile(number);
+  if (file.mode != Mode::output) return file.length;
+  return file.position;
+}
+
+void writeLine(int number, const std::string& text) {
+  OpenFile& file = fileInMode(number, Mode::output);
+  std::string line = text + "\r\n";
+  file.position += int64_t(line.size());
+  if (file.bufferLength + line.size() > file.buffer.size()) flush(file);
+  if (line.size() >= file.buffer.size()) {
+    writeOut(file, line.data(), line.size());
+    return;
+  }
+  memcpy(file.buffer.data() + file.bufferLength, line.data(), line.size());
+  file.bufferLength += line.size();
+}
+
+std::string readLine(int number) {
+  OpenFile& file = fileInMode(number, Mode::text);
+  int b = peekByte(file);
+  if (b < 0 || b == 0x1A) raiseError(errorInputPastEnd, file.dosPath);
+  std::string line;
+  // Takes the line a buffer at a time, up to its CR, LF or 1Ah.
+  while (b >= 0) {
+    const char* start = file.buffer.data() + (file.position - file.bufferStart);
+    const char* end = file.buffer.data() + file.bufferLength;
+    const char* stop = start;
+    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != 0x1A) ++stop;
+    line.append(start, size_t(stop - start));
+    file.position += stop - start;
+    if (stop < end) break;
+    b = peekByte(file);
+  }
+  b = peekByte(file);
+  if (b == '\r') {
+    ++file.position;
+    if (peekByte(file) == '\n') ++file.position;
+  } else if (b == '\n') {
+    ++file.position;
+  }
+  return line;
+}
+
+bool atEndOfText(int number) {
+  OpenFile& file = fileInMode(number, Mode::text);
+  int b = peekByte(file);
+  return b < 0 || b == 0x1A;
+}
+
+void closeFile(int number) {
+  if (!fileIsOpen(number)) return;
+  OpenFile& file = files[number];
+  int fd = file.fd;
+  std::string dosPath = file.dosPath;
+  try {
+    flush(file);
+  } catch (...) {
+    close(fd);
+    file = OpenFile{};
+    throw;
+  }
+  file = OpenFile{};
+  if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);
+}
+
+void closeAllFiles() {
+  RunTimeError first{0, ""};
+  for (int number = 1; number <= fileNumberLimit; ++number) {
+    try {
+      closeFile(number);
+    } catch (const RunTimeError& error) {
+      if (first.number == 0) first = error;
+    }
+  }
+  if (first.number != 0) raiseError(first.number, first.detail);
+}
+
+void flushFiles() {
+  for (int number = 1; number <= fileNumberLimit; ++number)
+    if (fileIsOpen(number)) flush(files[number]);
+}
+
+void deleteFile(const std::string& path) {
+  HostPath resolved = resolvePath(path);
+  if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
+  struct stat info;
+  if (lstat(resolved.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    raiseOpenError(resolved.dosFull, EISDIR);
+  if (unlink(resolved.host.c_str()) != 0) raiseOpenError(resolved.dosFull, errno);
+}
