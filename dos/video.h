@@ -80,3 +80,6 @@ int cursorVisible();
 /// Puts the screen back to its state at power-on: blank, grey on black,
 /// cursor at the top left, shown, nothing taken over.
 void resetVideo();
+
+/// Sends a row still being written to the plain output (at the program's end).
+void finishPlainOutput();

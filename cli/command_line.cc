@@ -1,0 +1,38 @@
+// The command tail. Every option is a fixed pattern found anywhere in the
+// tail, inside the quoted text too, as the original program looks for them.
+#include "cli/command_line.h"
+
+#include <algorithm>
+
+#include "dos/cp437.h"
+
+std::string commandTail(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i) joined += ' ';
+    joined += arguments[i];
+  }
+  std::string tail = typedTextToCp437(joined);
+  size_t start = tail.find_first_not_of(' ');
+  return start == std::string::npos ? "" : tail.substr(start);
+}
+
+std::string firstWord(const std::string& tail) { return tail.substr(0, tail.find(' ')); }
+
+int holdsAny(const std::string& tail, const std::vector<std::string>& patterns) {
+  for (const std::string& p : patterns)
+    if (tail.find(p) != std::string::npos) return 1;
+  return 0;
+}
+
+int colourOption(const std::string& tail) {
+  static const std::pair<const char*, int> options[] = {
+      {" -1", 7}, {" -2", 2}, {" -3", 9}, {" -4", 12}, {" -5", 3}};
+  for (const auto& [pattern, colour] : options)
+    if (tail.find(pattern) != std::string::npos) return colour;
+  return 7;
+}
+
+int slashCount(const std::string& tail) {
+  return static_cast<int>(std::count(tail.begin(), tail.end(), '/'));
+}

@@ -1,0 +1,22 @@
+// Reading txtfind's command tail: the tail itself and the fixed patterns
+// that are looked for anywhere in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The command tail from the program's arguments: joined by single blanks,
+/// converted from UTF-8 to code page 437, leading blanks removed.
+std::string commandTail(const std::vector<std::string>& arguments);
+
+/// The first word of the tail: everything up to the first blank.
+std::string firstWord(const std::string& tail);
+
+/// Whether `tail` holds any of `patterns`.
+int holdsAny(const std::string& tail, const std::vector<std::string>& patterns);
+
+/// The report colour chosen by the first of " -1" to " -5" in the tail, else 7.
+int colourOption(const std::string& tail);
+
+/// The number of "/" characters in the tail.
+int slashCount(const std::string& tail);

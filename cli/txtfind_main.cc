@@ -1,0 +1,17 @@
+// txtfind: searches the place named on the command line for a text.
+#include <string>
+#include <vector>
+
+#include "cli/txtfind_run.h"
+#include "dos/drives.h"
+#include "dos/host_backend.h"
+#include "dos/host_signals.h"
+#include "dos/machine.h"
+
+int main(int argc, char** argv) {
+  installSignalHandlers();
+  installBackend(makeHostBackend(0));
+  mapDrivesFromEnvironment();
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return runTxtfind(arguments);
+}

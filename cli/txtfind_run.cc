@@ -1,0 +1,152 @@
+// txtfind's main flow. Every check ends the program with its message; the
+// order of the checks is the original's, and so is what each one sees.
+#include "cli/txtfind_run.h"
+
+#include "cli/command_line.h"
+#include "cli/usage.h"
+#include "dos/dir_search.h"
+#include "dos/drives.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/host_signals.h"
+#include "dos/machine.h"
+#include "dos/video.h"
+#include "engine/match_scanner.h"
+#include "engine/run_settings.h"
+#include "engine/search_driver.h"
+#include "screen/pauses.h"
+#include "screen/search_another.h"
+#include "screen/status_row.h"
+#include "targets/recovery.h"
+#include "targets/wildcard_route.h"
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& message) {
+  writeLineText(message);
+  endProgram(exitFailure);
+}
+
+void takeSubdirectorySwitch(const std::string& tail) {
+  const std::string& place = settings.placeToSearch;
+  if (!holdsAny(tail, {" -R", " -r"}) || place[0] == '-' ||
+      place.find('*') == std::string::npos)
+    return;
+  size_t slash = place.rfind('\\');
+  // Without a "\" the directory part has a negative length: an illegal
+  // function call, which ends the program without a message.
+  if (slash == std::string::npos) raiseError(errorIllegalFunction);
+  settings.subdirMode = 1;
+  settings.subdirBase = place.substr(0, slash);
+  settings.subdirSpec = place.substr(slash + 1);
+  if (settings.subdirSpec.size() < 3) refuse(settings.subdirSpec + " INVALID EXTENSION");
+  if (slashCount(tail) < 2) writeLineText("READING DISK...ONE MOMENT PLEASE");
+  settings.subdirMode = 0;
+  refuse("SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION");
+}
+
+void takeSearchText(const std::string& tail) {
+  size_t q1 = tail.find('"');
+  if (q1 == std::string::npos) reportTextMissing();
+  size_t q2 = tail.find('"', q1 + 1);
+  if (q2 == std::string::npos) raiseError(errorIllegalFunction);
+  settings.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
+}
+
+void openCopyFile(const std::string& tail, int slashSkip) {
+  size_t s = tail.find('/');
+  if (s == std::string::npos) return;
+  size_t from = s + 1 + slashSkip;
+  size_t e = tail.find(' ', s);
+  if (e != std::string::npos && e < from) raiseError(errorIllegalFunction);
+  std::string name = from >= tail.size() ? "" : tail.substr(from, e == std::string::npos ? std::string::npos : e - from);
+  settings.copyFileName = name;
+  if (!name.empty() && (name.back() == '\\' || name.back() == ':')) raiseError(errorPathNotFound);
+  if (name.empty()) raiseError(errorBadFileName, "no copy file name follows the \"/\"");
+  settings.copyFileOpen = 1;
+  openForAppending(copyFile, name);
+}
+
+[[noreturn]] void searchSingleFile() {
+  openSearchFile(settings.placeToSearch);
+  settings.copyMark = 0;
+  searchOneFile();
+  clearStatusRow();
+  endProgram(searchEndStatus());
+}
+
+}  // namespace
+
+void txtfindMainFlow(const std::string& tail) {
+  if (tail.empty()) showUsage();
+  settings.startDirectory = currentDirectory();
+  settings.placeToSearch = firstWord(tail);
+  if (settings.placeToSearch.find(':') == std::string::npos)
+    refuse("YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\..");
+  takeSubdirectorySwitch(tail);
+  if (settings.placeToSearch[0] == '-') settings.listMode = 1;
+  if (isWildcardPlace(settings.placeToSearch)) settings.wildcardMode = 1;
+  if (settings.subdirMode) settings.wildcardMode = 0;
+  if (!settings.listMode && findFirstEntry(settings.placeToSearch, attrHidden).empty())
+    reportPlaceNotFound();
+  char last = settings.placeToSearch.back();
+  if (last == ':' || last == '\\') reportPlaceNotFound();
+  takeSearchText(tail);
+  if (holdsAny(tail, {" -p", " -P"})) settings.pausePage = 1;
+  if (holdsAny(tail, {" -tp", " -TP", " -tP", " -Tp"})) {
+    settings.pauseMatch = 1;
+    settings.pausePage = 0;
+  }
+  int slashSkip = 0;
+  int slashes = slashCount(tail);
+  if (slashes == 2) {
+    settings.screenOff = 1;
+    settings.pauseMatch = 0;
+    settings.pausePage = 0;
+    slashSkip = 1;
+  } else if (slashes > 2) {
+    refuse("TOO MANY /'S (TWO MAXIMUM)");
+  }
+  openCopyFile(tail, slashSkip);
+  settings.reportColour = colourOption(tail);
+  setColour(settings.reportColour, 0);
+  if (settings.listMode) refuse("SEARCH FILES (-NAME) ARE NOT AVAILABLE IN THIS VERSION");
+  if (!settings.screenOff) clearScreen();
+  if (settings.wildcardMode) searchWildcardPlace();
+  searchSingleFile();
+}
+
+int runTxtfind(const std::vector<std::string>& arguments) {
+  settings = RunSettings{};
+  int status = exitFailure;
+  struct Finish {
+    int& status;
+    ~Finish() {
+      try {
+        closeAllFiles();
+      } catch (const RunTimeError& error) {
+        reportHostFailure(error);
+        status = exitFailure;
+      }
+      if (status == exitInterrupted && settings.subdirMode) cleanUpTempFiles();
+      finishPlainOutput();
+      backend().endSession();
+    }
+  } finish{status};
+  try {
+    try {
+      txtfindMainFlow(commandTail(arguments));
+    } catch (const RunTimeError& error) {
+      recoverFromError(error);
+      // Passed over with nothing left to go on with: the failed step was
+      // the one the run needed.
+      reportHostFailure(error);
+      endProgram(exitFailure);
+    }
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const RunTimeError&) {
+    status = exitFailure;  // an error inside the recovery stops the program
+  }
+  return status;
+}

@@ -1,0 +1,13 @@
+// txtfind's main flow: the checks of the command line in their fixed order,
+// then one search by one of the routes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Runs txtfind on `arguments` with the machine in force and returns its exit
+/// status; the files are closed and the backend's session ended.
+int runTxtfind(const std::vector<std::string>& arguments);
+
+/// The main flow on the command tail `tail`; leaves by ending the program.
+[[noreturn]] void txtfindMainFlow(const std::string& tail);

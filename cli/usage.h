@@ -1,0 +1,19 @@
+// The three fixed outputs of txtfind that explain its command line; each
+// ends the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The 23 lines of the usage screen, in code page 437.
+std::vector<std::string> usageLines();
+
+/// Writes the usage screen and ends the program.
+[[noreturn]] void showUsage();
+
+/// Writes that `placeToSearch` does not exist and ends the program.
+[[noreturn]] void reportPlaceNotFound();
+
+/// Writes that the text is missing, removes the temporary list files and
+/// ends the program.
+[[noreturn]] void reportTextMissing();

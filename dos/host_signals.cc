@@ -1,0 +1,65 @@
+// Signal handling. INT, TERM, HUP and QUIT only raise a flag: the program
+// ends at its next look at the keyboard (at least once per 70-byte piece),
+// which closes the copy file whole and puts the terminal back. A second
+// such signal, or a fatal one, puts the terminal back at once and ends.
+#include "dos/host_signals.h"
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+#include "dos/errors.h"
+
+namespace {
+
+volatile sig_atomic_t pending = 0;
+int restoreFd = -1;
+char restoreBytes[256];
+size_t restoreLength = 0;
+
+void emergencyRestore() {
+  if (restoreFd >= 0 && restoreLength > 0) {
+    ssize_t ignored = ::write(restoreFd, restoreBytes, restoreLength);
+    (void)ignored;
+  }
+}
+
+void onEndRequest(int sig) {
+  if (pending) {
+    emergencyRestore();
+    _exit(128 + sig);
+  }
+  pending = sig;
+}
+
+void onFatal(int sig) {
+  emergencyRestore();
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onEndRequest;  // no SA_RESTART: a blocked read returns EINTR
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+  action.sa_handler = onFatal;
+  action.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int interruptPending() { return pending != 0; }
+
+void checkInterrupt() {
+  if (pending) endProgram(exitInterrupted);
+}
+
+void setEmergencyRestore(int fd, const std::string& bytes) {
+  restoreFd = fd;
+  restoreLength = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
+  std::memcpy(restoreBytes, bytes.data(), restoreLength);
+}

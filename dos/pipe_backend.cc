@@ -1,0 +1,82 @@
+// Plain output through a pipe. Lines are gathered and written in large
+// blocks: a search that reports a million lines must not make a million
+// system calls.
+#include "dos/pipe_backend.h"
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include "dos/errors.h"
+
+namespace {
+
+std::string pending;
+
+void flushPending() {
+  if (pending.empty()) return;
+  writeAll(STDOUT_FILENO, pending);
+  pending.clear();
+}
+
+}  // namespace
+
+void writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a closed pipe: the reader has gone, nothing more can be shown
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+long hostTicks() {
+  static timespec start = [] {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+  }();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  double seconds = (now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9;
+  return static_cast<long>(seconds * 18.2065);
+}
+
+void sleepTicks(long count) {
+  if (count <= 0) return;
+  double seconds = count / 18.2065;
+  timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - (time_t)seconds) * 1e9)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+std::string PipeBackend::waitKey() {
+  // No keyboard behind a pipe; a wait for a key would never end.
+  return "\r";
+}
+
+long PipeBackend::ticks() { return hostTicks(); }
+
+void PipeBackend::waitTicks(long count) {
+  flushPending();
+  sleepTicks(count);
+}
+
+void PipeBackend::flushVideo() { flushPending(); }
+
+void PipeBackend::writePlainLine(const std::string& utf8) {
+  pending += utf8;
+  pending += '\n';
+  if (pending.size() >= 1 << 16) flushPending();
+}
+
+void PipeBackend::writeErrorLine(const std::string& utf8) {
+  flushPending();
+  writeAll(STDERR_FILENO, utf8 + "\n");
+}
+
+void PipeBackend::endSession() { flushPending(); }

@@ -1,0 +1,32 @@
+// The host machine when standard output is not a terminal: plain lines on
+// standard output, no keyboard, the real clock.
+#pragma once
+
+#include "dos/machine.h"
+
+class PipeBackend : public MachineBackend {
+ public:
+  bool keyWaiting() override { return false; }
+  std::string takeKey() override { return ""; }
+  std::string waitKey() override;
+  long ticks() override;
+  void waitTicks(long count) override;
+  void sound(int, int) override {}
+  bool hasScreen() override { return false; }
+  void videoChanged() override {}
+  void flushVideo() override;
+  void takeOverScreen() override {}
+  bool screenTakenOver() override { return false; }
+  void writePlainLine(const std::string& utf8) override;
+  void writeErrorLine(const std::string& utf8) override;
+  void endSession() override;
+};
+
+/// Writes all of `text` to `fd`, retrying after interruptions.
+void writeAll(int fd, const std::string& text);
+
+/// BIOS ticks since the process started, from the host's monotonic clock.
+long hostTicks();
+
+/// Sleeps `count` ticks of real time.
+void sleepTicks(long count);

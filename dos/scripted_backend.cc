@@ -1,0 +1,41 @@
+// The scripted machine: keys appear after a given number of keyboard looks,
+// and the clock moves only when the program waits.
+#include "dos/scripted_backend.h"
+
+void ScriptedBackend::pressKey(const std::string& key, int afterPolls) {
+  keys_.push_back({key, polls + afterPolls});
+}
+
+void ScriptedBackend::pressKeys(const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) pressKey(k);
+}
+
+bool ScriptedBackend::keyWaiting() {
+  ++polls;
+  return withScreen_ && !keys_.empty() && keys_.front().visibleAt <= polls;
+}
+
+std::string ScriptedBackend::takeKey() {
+  if (!keyWaiting()) return "";
+  std::string key = keys_.front().key;
+  keys_.erase(keys_.begin());
+  return key;
+}
+
+std::string ScriptedBackend::waitKey() {
+  if (!withScreen_ || keys_.empty()) throw ScriptExhausted{};
+  std::string key = keys_.front().key;
+  keys_.erase(keys_.begin());
+  return key;
+}
+
+void ScriptedBackend::waitTicks(long count) {
+  waits.push_back(count);
+  ticks_ += count;
+}
+
+void ScriptedBackend::sound(int hertz, int ticks) { tones.push_back({hertz, ticks, ticks_}); }
+
+void ScriptedBackend::writePlainLine(const std::string& utf8) { output.push_back(utf8); }
+
+void ScriptedBackend::writeErrorLine(const std::string& utf8) { errors.push_back(utf8); }

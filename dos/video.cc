@@ -1,0 +1,140 @@
+// The video memory and the console over it. The console follows the PC
+// teletype: rows 1 to 24 scroll, row 25 only ever changes cell by cell.
+#include "dos/video.h"
+
+#include "dos/cp437.h"
+#include "dos/machine.h"
+
+namespace {
+
+VideoMemory memory;
+uint8_t attribute = 0x07;
+int row = 1;
+int column = 1;  // 81 after the 80th column: the wrap waits for the next byte
+int visible = 1;
+std::string plainLine;  // the row being written, for plain-line output
+
+Cell& cell(int r, int c) { return memory.cells[(r - 1) * screenColumns + (c - 1)]; }
+
+void scrollReportArea() {
+  for (int r = 1; r < reportAreaRows; ++r)
+    for (int c = 1; c <= screenColumns; ++c) cell(r, c) = cell(r + 1, c);
+  for (int c = 1; c <= screenColumns; ++c) cell(reportAreaRows, c) = Cell{' ', attribute};
+}
+
+// Plain output mirrors what the report area receives, one host line a row.
+int plainOutput() { return !backend().screenTakenOver(); }
+
+void emitPlainLine() {
+  if (plainOutput()) backend().writePlainLine(glyphsToUtf8(plainLine));
+  plainLine.clear();
+}
+
+void newRow() {
+  emitPlainLine();
+  column = 1;
+  if (row >= reportAreaRows) {
+    scrollReportArea();
+    row = reportAreaRows;
+  } else {
+    ++row;
+  }
+}
+
+}  // namespace
+
+const VideoMemory& videoMemory() { return memory; }
+
+Cell cellAt(int r, int c) { return cell(r, c); }
+
+std::string rowText(int r) {
+  std::string text;
+  for (int c = 1; c <= screenColumns; ++c) text += static_cast<char>(cell(r, c).character);
+  return text;
+}
+
+std::string rowAttributes(int r) {
+  std::string text;
+  for (int c = 1; c <= screenColumns; ++c) text += static_cast<char>(cell(r, c).attribute);
+  return text;
+}
+
+void pokeCell(int r, int c, uint8_t character, uint8_t attr) {
+  cell(r, c) = Cell{character, attr};
+  backend().videoChanged();
+}
+
+void pokeAttribute(int r, int c, uint8_t attr) {
+  cell(r, c).attribute = attr;
+  backend().videoChanged();
+}
+
+void setColour(int foreground, int background) {
+  attribute = static_cast<uint8_t>((foreground & 15) | ((background & 7) << 4) |
+                                   (foreground & 16 ? 0x80 : 0));
+}
+
+uint8_t currentAttribute() { return attribute; }
+
+void writeText(const std::string& bytes) {
+  for (unsigned char b : bytes) {
+    if (column > screenColumns) newRow();
+    cell(row, column) = Cell{b, attribute};
+    plainLine += static_cast<char>(b == 0 ? ' ' : b);
+    ++column;
+  }
+  if (!bytes.empty()) backend().videoChanged();
+}
+
+void endLine() {
+  newRow();
+  backend().videoChanged();
+}
+
+void writeLineText(const std::string& bytes) {
+  writeText(bytes);
+  endLine();
+}
+
+void clearScreen() {
+  if (!backend().screenTakenOver()) {
+    if (!plainLine.empty()) emitPlainLine();
+    if (backend().hasScreen()) backend().takeOverScreen();
+  }
+  for (Cell& c : memory.cells) c = Cell{' ', attribute};
+  row = 1;
+  column = 1;
+  plainLine.clear();
+  backend().videoChanged();
+}
+
+void placeCursor(int r, int c) {
+  if (plainOutput() && !plainLine.empty()) emitPlainLine();
+  row = r;
+  column = c;
+  backend().videoChanged();
+}
+
+int cursorRow() { return row; }
+
+int cursorColumn() { return column > screenColumns ? screenColumns : column; }
+
+void showCursor(int v) {
+  visible = v ? 1 : 0;
+  backend().videoChanged();
+}
+
+int cursorVisible() { return visible; }
+
+void finishPlainOutput() {
+  if (!plainLine.empty()) emitPlainLine();
+}
+
+void resetVideo() {
+  for (Cell& c : memory.cells) c = Cell{' ', 0x07};
+  attribute = 0x07;
+  row = 1;
+  column = 1;
+  visible = 1;
+  plainLine.clear();
+}

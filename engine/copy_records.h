@@ -1,0 +1,16 @@
+// The records of the copy file: CR LF lines, only ever appended.
+#pragma once
+
+#include <string>
+
+/// The 50 horizontal-line bytes that open a file header and a missing entry.
+std::string horizontalRule();
+
+/// Appends the five lines of the file header of `placeToSearch`.
+void writeFileHeaderRecord();
+
+/// Appends a report or context record: two hyphens, two blanks, the piece.
+void writeReportRecord(const std::string& piece);
+
+/// Appends the not-found record of the current file.
+void writeNotFoundRecord();

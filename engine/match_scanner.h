@@ -1,0 +1,30 @@
+// The primitives of every search: case folding, blanking of control
+// characters, occurrence search and count, and reading a file in pieces.
+#pragma once
+
+#include <string>
+
+/// `text` with a to z and the seven accented pairs of code page 437 upper-cased.
+std::string foldCase(const std::string& text);
+
+/// `text` with the bytes 01h to 0Eh and 1Ah replaced by blanks.
+std::string blankControls(const std::string& text);
+
+/// The 1-based position of the first `pattern` in `text` at or after
+/// `start`; 0 when none; `start` for an empty pattern (0 for an empty text
+/// or a start beyond its end).
+int findFrom(int start, const std::string& text, const std::string& pattern);
+
+/// The number of non-overlapping occurrences of `pattern` in `text`; 0 for
+/// an empty pattern.
+int countOccurrences(const std::string& text, const std::string& pattern);
+
+/// The next piece of the searched file (up to 70 bytes) at its read position.
+std::string readChunk();
+
+/// Whether the read position of the searched file is at its end.
+bool atEnd();
+
+/// Reads the next piece into `chunk`, folds it into `chunkUpper` and sets
+/// `matchPos` and `matchCount`.
+void scanOnePiece();

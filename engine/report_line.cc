@@ -1,0 +1,98 @@
+// The report step and the context display.
+#include "engine/report_line.h"
+
+#include "dos/files.h"
+#include "dos/video.h"
+#include "engine/copy_records.h"
+#include "engine/match_scanner.h"
+#include "engine/run_settings.h"
+#include "screen/pauses.h"
+
+int highlightWalk(const std::string& piece, const std::string& upper, int position, int count) {
+  // The walk is kept exactly as the original steps it: a later occurrence
+  // is coloured only when it is found before its first byte has gone by,
+  // which needs two bytes between it and the one before.
+  const int length = static_cast<int>(settings.searchText.size());
+  int p = position;
+  const int n = static_cast<int>(piece.size());
+  std::string run;
+  auto flush = [&run] {
+    writeText(run);
+    run.clear();
+  };
+  for (int j = 1; j <= n; ++j) {
+    if (j == p) {
+      flush();
+      setColour(colourYellow, 0);
+    }
+    if (j == p + length) {
+      flush();
+      setColour(settings.reportColour, 0);
+    }
+    if (count > 1 && p + length < j) p = findFrom(p + 1, upper, settings.searchText);
+    run += piece[j - 1];
+  }
+  flush();
+  return p;
+}
+
+namespace {
+
+void writeReportPrefix() {
+  setColour(colourYellow, 0);
+  writeText("--  ");
+  setColour(settings.reportColour, 0);
+}
+
+}  // namespace
+
+void showReportLine() {
+  settings.chunk = blankControls(settings.chunk);
+  if (settings.copyFileOpen) {
+    int64_t position = filePosition(searchFile);
+    if (position > settings.copyMark) {
+      writeReportRecord(settings.chunk);
+      settings.copyMark = position;
+    }
+  }
+  if (!settings.screenOff) {
+    writeReportPrefix();
+    settings.matchPos =
+        highlightWalk(settings.chunk, settings.chunkUpper, settings.matchPos, settings.matchCount);
+    writeText(std::string(1, '\0'));
+    endLine();
+    if (settings.pauseMatch) matchPause();
+    pagePause();
+  }
+  settings.matchFound = 1;
+  settings.anyMatchFound = 1;
+}
+
+void showContextLines() {
+  if (settings.contextBlocks > 5) settings.contextBlocks = 5;
+  const int lines = 5 * settings.contextBlocks;
+  for (int i = 0; i < lines; ++i) {
+    std::string piece = blankControls(readChunk());
+    std::string upper = foldCase(piece);
+    int p = findFrom(1, upper, settings.searchText);
+    int c = countOccurrences(upper, settings.searchText);
+    if (p > 0) {
+      writeReportPrefix();
+      highlightWalk(piece, upper, p, c);
+      if (settings.copyFileOpen) {
+        int64_t position = filePosition(searchFile);
+        if (position > settings.copyMark) {
+          writeReportRecord(piece);
+          settings.copyMark = position;
+        }
+      }
+      setColour(settings.reportColour, 0);
+      writeText(std::string(1, '\0'));
+      endLine();
+    } else {
+      setColour(settings.reportColour == colourGreen ? colourRed : colourGreen, 0);
+      writeText("    " + piece);
+      endLine();
+    }
+  }
+}

@@ -1,0 +1,32 @@
+// "Search another? (Y/N)": every search of txtfindp ends here.
+#include "screen/search_another.h"
+
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/machine.h"
+#include "dos/video.h"
+#include "engine/run_settings.h"
+#include "screen/pauses.h"
+#include "screen/status_row.h"
+
+const char* const treeListFile = "C:\\DRCT$$$2.DAT";
+
+void askSearchAnother() {
+  clearStatusRow();
+  putStatusText(29, "Search another? (Y/N)", colourYellow);
+  for (;;) {
+    std::string key = waitForKey();
+    if (key == "Y" || key == "y") {
+      closeFile(copyFile);
+      closeFile(searchFile);
+      closeFile(listFile);
+      throw DialogueRestart{};
+    }
+    if (key == "N" || key == "n") {
+      clearScreen();
+      closeFile(listFile);
+      if (settings.subdirMode) deleteFile(treeListFile);
+      endProgram(searchEndStatus());
+    }
+  }
+}

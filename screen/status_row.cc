@@ -1,0 +1,45 @@
+// The status-row operations shared by both programs.
+#include "screen/status_row.h"
+
+#include "dos/video.h"
+#include "engine/match_scanner.h"
+#include "engine/run_settings.h"
+
+void putStatusText(int column, const std::string& text, int attribute) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = column + static_cast<int>(i);
+    if (c > screenColumns) break;
+    pokeCell(statusRow, c, static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attribute));
+  }
+}
+
+void clearStatusRow() {
+  for (int c = 1; c <= screenColumns; ++c) pokeCell(statusRow, c, ' ', 0);
+}
+
+void showEscLine() {
+  putStatusText(36, "ESC - Quit", colourYellow);
+  settings.escLineShown = 1;
+}
+
+std::string displayFileName(const std::string& place) {
+  std::string name = foldCase(place);
+  size_t slash = name.rfind('\\');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  return name;
+}
+
+void showMatchHelpLine() {
+  const std::string help = "ESC-Quit|<ENTER> Next Match|<SPACE> +5 Lines|<BACKSPACE> -5 Lines|";
+  for (size_t i = 0; i < help.size(); ++i)
+    putStatusText(2 + static_cast<int>(i), help.substr(i, 1),
+                  help[i] == '|' ? colourLightBlue : colourYellow);
+  std::string name = displayFileName(settings.placeToSearch);
+  for (int k = 1; k <= 12; ++k) {
+    int column = 67 + k;
+    if (k <= static_cast<int>(name.size()))
+      pokeCell(statusRow, column, static_cast<uint8_t>(name[k - 1]), colourLightRed);
+    else
+      pokeAttribute(statusRow, column, colourLightRed);
+  }
+}

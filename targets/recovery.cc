@@ -1,0 +1,76 @@
+// The error recovery. txtfind reports a missing path or drive and ends,
+// passes a missing file over, and ends without a message on anything else;
+// where the host refused something we name it on standard error, since a
+// silent failure would look like a search that found nothing.
+#include "targets/recovery.h"
+
+#include "dos/dir_search.h"
+#include "dos/files.h"
+#include "dos/machine.h"
+#include "dos/video.h"
+#include "engine/run_settings.h"
+#include "screen/search_another.h"
+
+const char* const levelListFile = "C:\\DRCT$$$$.DAT";
+const char* const nextLevelListFile = "C:\\DRCT$$$3.DAT";
+
+namespace {
+
+int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
+
+void recoverTxtfind(const RunTimeError& error) {
+  if (isPathError(error.number)) {
+    if (settings.ignorePathErrors && !settings.subdirMode) return;
+    writeLineText("PATH NOT FOUND - PLEASE CHECK");
+    if (settings.subdirMode) cleanUpTempFiles();
+    endProgram(exitFailure);
+  }
+  if (error.number == errorFileNotFound) return;
+  if (error.number == errorOutOfMemory) {
+    writeLineText("NOT ENOUGH MEMORY TO RUN");
+    if (settings.subdirMode) {
+      deleteIfPresent(levelListFile);
+      deleteIfPresent(treeListFile);
+      deleteIfPresent(nextLevelListFile);
+    }
+    endProgram(exitFailure);
+  }
+  reportHostFailure(error);
+  endProgram(exitFailure);
+}
+
+}  // namespace
+
+void reportHostFailure(const RunTimeError& error) {
+  if (!error.detail.empty())
+    writeErrorMessage(std::string(settings.interactive ? "txtfindp: " : "txtfind: ") + error.detail);
+}
+
+void recoverFromError(const RunTimeError& error) { recoverTxtfind(error); }
+
+void deleteIfPresent(const std::string& dosPath) {
+  // A clean-up that fails only leaves a file behind; it must not end the
+  // program before the program's own end.
+  try {
+    if (!findFirstEntry(dosPath, 0).empty()) deleteFile(dosPath);
+  } catch (const RunTimeError&) {
+  }
+}
+
+void cleanUpTempFiles() {
+  closeFile(listFile);
+  deleteIfPresent(levelListFile);
+  deleteIfPresent(treeListFile);
+}
+
+void openSearchFile(const std::string& path) {
+  try {
+    openForReading(searchFile, path);
+  } catch (const RunTimeError& error) {
+    if (settings.interactive) throw;
+    RunTimeError named = error;
+    if (named.detail.empty()) named.detail = path;
+    reportHostFailure(named);
+    endProgram(exitFailure);
+  }
+}

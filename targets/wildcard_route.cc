@@ -1,0 +1,49 @@
+// The wildcard route. Each file is opened by the place's own directory part
+// followed by the name as the directory holds it, for reading only.
+#include "targets/wildcard_route.h"
+
+#include "dos/dir_search.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "engine/run_settings.h"
+#include "engine/search_driver.h"
+#include "screen/pauses.h"
+#include "screen/search_another.h"
+#include "screen/status_row.h"
+#include "targets/recovery.h"
+
+std::string directoryPrefix(const std::string& place) {
+  size_t slash = place.rfind('\\');
+  if (slash != std::string::npos) return place.substr(0, slash + 1);
+  size_t colon = place.find(':');
+  if (colon != std::string::npos) return place.substr(0, colon + 1);
+  return "";
+}
+
+int isWildcardPlace(const std::string& place) {
+  return place.find_first_of("*?") != std::string::npos ? 1 : 0;
+}
+
+void searchWildcardPlace() {
+  std::string name;
+  runStep([&] { name = findFirstEntry(settings.placeToSearch, attrHidden); });
+  if (name.empty()) return;
+  const std::string prefix = directoryPrefix(settings.placeToSearch);
+  while (!name.empty()) {
+    std::string path = prefix + name;
+    openSearchFile(path);
+    settings.placeToSearch = path;
+    settings.copyMark = 0;
+    searchOneFile();
+    closeFile(searchFile);
+    settings.matchFound = 0;
+    name = findNextEntry();
+  }
+  if (!settings.startDirectory.empty() && settings.startDirectory.back() == '\\')
+    settings.startDirectory = "\\";
+  runStep([] { changeDirectory(settings.startDirectory); });
+  if (settings.listMode) return;
+  if (settings.interactive) askSearchAnother();
+  clearStatusRow();
+  endProgram(searchEndStatus());
+}
