@@ -1,0 +1,90 @@
+// The renderer: PC colours to the terminal's 16 indexed colours, cells to
+// UTF-8 glyphs, cursor moves only where a run of changed cells breaks.
+#include "dos/terminal_render.h"
+
+#include "dos/cp437.h"
+
+namespace {
+
+// The PC numbers its colours blue-green-red, ANSI red-green-blue.
+constexpr int ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendNumber(std::string& out, int n) {
+  if (n >= 10) appendNumber(out, n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+void appendCursorMove(std::string& out, int row, int column) {
+  out += "\x1B[";
+  appendNumber(out, row);
+  out += ';';
+  appendNumber(out, column);
+  out += 'H';
+}
+
+void appendGlyph(std::string& out, uint8_t character) {
+  if (character == 0) {
+    out += ' ';
+  } else if (character >= 0x20 && character < 0x7F) {
+    out += static_cast<char>(character);  // ASCII is its own glyph: the common case, kept quick
+  } else {
+    appendUtf8(out, glyphOf(character));
+  }
+}
+
+}  // namespace
+
+std::string attributeSgr(uint8_t attribute, int brightAsBold) {
+  int foreground = attribute & 15;
+  int background = (attribute >> 4) & 7;
+  std::string sgr = "\x1B[0;";
+  if (foreground >= 8 && brightAsBold) sgr += "1;";
+  if (foreground < 8 || brightAsBold) {
+    appendNumber(sgr, 30 + ansiOfPc[foreground & 7]);
+  } else {
+    appendNumber(sgr, 90 + ansiOfPc[foreground & 7]);
+  }
+  sgr += ';';
+  appendNumber(sgr, 40 + ansiOfPc[background]);
+  if (attribute & 0x80) sgr += ";5";
+  sgr += 'm';
+  return sgr;
+}
+
+std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int whole,
+                        const TerminalTraits& traits) {
+  std::string out;
+  int atRow = 0;     // where the terminal's cursor is; 0 when not known
+  int atColumn = 0;
+  int drew = 0;
+  int attribute = -1;  // the colour in force; -1 for the terminal's default
+  int lastRow = traits.rows < screenRows ? traits.rows : screenRows;
+  int lastColumn = traits.columns < screenColumns ? traits.columns : screenColumns;
+  for (int r = 1; r <= lastRow; ++r) {
+    for (int c = 1; c <= lastColumn; ++c) {
+      int index = (r - 1) * screenColumns + (c - 1);
+      const Cell& cell = wanted.memory.cells[index];
+      if (!whole && cell == shown.memory.cells[index]) continue;
+      if (traits.avoidLastCell && r == traits.rows && c == traits.columns) continue;
+      if (r != atRow || c != atColumn) appendCursorMove(out, r, c);
+      if (cell.attribute != attribute) {
+        out += attributeSgr(cell.attribute, traits.brightAsBold);
+        attribute = cell.attribute;
+      }
+      appendGlyph(out, cell.character);
+      atRow = r;
+      // Past the last column the terminal's cursor waits to wrap; no cell is
+      // ever drawn there, so the next cell always moves the cursor itself.
+      atColumn = c + 1;
+      drew = 1;
+    }
+  }
+  if (drew) out += "\x1B[0m";
+  int cursorMoved = atRow != 0 ? (atRow != wanted.cursorRow || atColumn != wanted.cursorColumn)
+                               : (shown.cursorRow != wanted.cursorRow ||
+                                  shown.cursorColumn != wanted.cursorColumn);
+  if (whole || cursorMoved) appendCursorMove(out, wanted.cursorRow, wanted.cursorColumn);
+  if (whole || shown.cursorVisible != wanted.cursorVisible)
+    out += wanted.cursorVisible ? "\x1B[?25h" : "\x1B[?25l";
+  return out;
+}

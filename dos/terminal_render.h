@@ -1,0 +1,34 @@
+// Drawing the video memory on a terminal: from what the terminal shows and
+// what the program wants shown to the bytes that make the difference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dos/video.h"
+
+/// The screen as the program leaves it, or as the terminal shows it.
+struct ScreenState {
+  VideoMemory memory;
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  int cursorVisible = 1;
+};
+
+/// What the renderer must know of the terminal.
+struct TerminalTraits {
+  int rows = screenRows;        ///< cells below are not drawn
+  int columns = screenColumns;  ///< cells to the right are not drawn
+  int brightAsBold = 0;         ///< 1 with only 8 colours: bright foregrounds are bold
+  int avoidLastCell = 0;        ///< 1 when writing the terminal's bottom-right cell scrolls it
+};
+
+/// The SGR sequence for a PC attribute byte (SGR 0 first, so nothing of the
+/// previous colour stays).
+std::string attributeSgr(uint8_t attribute, int brightAsBold);
+
+/// The bytes that turn a terminal showing `shown` into one showing `wanted`:
+/// changed cells only, then the cursor. With `whole` 1 every cell, the cursor
+/// and its visibility are sent whatever `shown` holds.
+std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int whole,
+                        const TerminalTraits& traits);
