@@ -1,0 +1,177 @@
+// txtfind run whole, in-process: the checks of the command line with their
+// messages, the routes, the screen and the copy file, the exit status.
+#include "cli/txtfind_run.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/usage.h"
+#include "dos/cp437.h"
+#include "dos/video.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+class Txtfind : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine = &installScriptedMachine();
+    drive.write("NOTES/A.TXT", "We live on Main Street, the main street of town.\r\nBye.\r\n");
+    drive.write("NOTES/B.TXT", "nothing to see");
+  }
+  int run(const std::vector<std::string>& arguments) { return runTxtfind(arguments); }
+  TempDrive drive;
+  ScriptedBackend* machine = nullptr;
+};
+
+TEST_F(Txtfind, refusesBadCommandLinesWithTheirMessagesInOrder) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> output;
+  } cases[] = {
+      {{"notes\\a.txt", "\"x\""}, {"YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\.."}},
+      {{"notes\\missing.txt"}, {"YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\.."}},
+      {{"c:\\notes\\x.txt", "\"x\""}, {"C:\\NOTES\\X.TXT DOES NOT EXIST OR IS NOT A FILE"}},
+      {{"C:\\NOTES", "\"x\""}, {"C:\\NOTES DOES NOT EXIST OR IS NOT A FILE"}},
+      {{"C:\\NOTES\\", "\"x\""}, {"C:\\NOTES\\ DOES NOT EXIST OR IS NOT A FILE"}},
+      {{"C:", "\"x\""}, {"C: DOES NOT EXIST OR IS NOT A FILE"}},
+      {{"C:\\NODIR\\A.TXT", "\"x\""}, {"PATH NOT FOUND - PLEASE CHECK"}},
+      {{"Q:\\A.TXT", "\"x\""}, {"PATH NOT FOUND - PLEASE CHECK"}},
+      {{"C:\\NOTES\\A.TXT", "x"},
+       {"YOU MUST ENTER A TEXT PHRASE FOR THE PROGRAM TO SEARCH FOR AND/OR",
+        "THE PHRASE MUST BE IN QUOTATION MARKS."}},
+      {{"C:\\NOTES\\A.TXT", "\"x"}, {}},
+      {{"C:\\NOTES\\*t", "-r", "\"x\""}, {"*t INVALID EXTENSION"}},
+      {{"C:*.TXT", "-r", "\"x\""}, {}},
+      {{"C:\\NOTES\\A.TXT", "\"x\"", "/a", "/b", "/c"}, {"TOO MANY /'S (TWO MAXIMUM)"}},
+      {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\OUT\\"}, {"PATH NOT FOUND - PLEASE CHECK"}},
+      {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\NODIR\\OUT.TXT"}, {"PATH NOT FOUND - PLEASE CHECK"}},
+      // The place is checked before the text is looked at.
+      {{"C:\\NOTES\\X.TXT"}, {"C:\\NOTES\\X.TXT DOES NOT EXIST OR IS NOT A FILE"}},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine();
+    EXPECT_EQ(run(c.arguments), 2) << c.arguments[0];
+    EXPECT_EQ(machine->output, c.output) << c.arguments[0];
+    EXPECT_EQ(screenLine(25), "") << c.arguments[0];
+  }
+}
+
+TEST_F(Txtfind, anEmptyCommandLineShowsTheUsageBox) {
+  EXPECT_EQ(run({}), 2);
+  ASSERT_EQ(machine->output.size(), 23u);
+  EXPECT_EQ(machine->output[0], "┌" + glyphsToUtf8(std::string(69, '\xC4')) + "┐");
+  EXPECT_EQ(machine->output[2], "│" + std::string(29, ' ') + "TXTFIND.EXE" +
+                                    std::string(29, ' ') + "│");
+  EXPECT_EQ(machine->output[5],
+            "│ TXTFIND [-]FILENAME(path) [-r] \"TEXT\" [-12345] [-(t)p] [(/)/d:xx]   │");
+  EXPECT_EQ(machine->output[14],
+            "│ using two //'s: //d:\\xx. -(t)p pauses display every page/text match.│");
+  EXPECT_EQ(machine->output[21],
+            "│ EXAMPLE: TXTFIND -c:\\hold\\search.dat \"anytext\" -4 -p /c:\\data       │");
+  EXPECT_EQ(machine->output[22], "└" + glyphsToUtf8(std::string(69, '\xC4')) + "┘");
+  for (const std::string& line : usageLines()) EXPECT_EQ(line.size(), 71u) << line;
+  // The three longest texts end exactly in column 70.
+  for (int i : {14, 15, 18}) EXPECT_NE(usageLines()[i][69], ' ') << i;
+}
+
+TEST_F(Txtfind, theUsageBoxScrollsLikeAnyOutputFromTheBottomRow) {
+  clearScreen();
+  placeCursor(24, 1);
+  run({});
+  EXPECT_EQ(screenLine(1), "┌" + glyphsToUtf8(std::string(69, '\xC4')) + "┐");
+  EXPECT_EQ(screenLine(23), "└" + glyphsToUtf8(std::string(69, '\xC4')) + "┘");
+  EXPECT_EQ(cursorRow(), 24);
+}
+
+TEST_F(Txtfind, searchesOneFileAndShowsItCellByCell) {
+  EXPECT_EQ(run({"c:\\notes\\a.txt", "\"main street\""}), 0);
+  EXPECT_EQ(machine->output, std::vector<std::string>{});
+  EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\A.TXT");
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR ** MAIN STREET **");
+  EXPECT_EQ(screenLine(5), "--  We live on Main Street, the main street of town.  Bye.");
+  EXPECT_EQ(attributesOf(5, 1, 4), repeatedAttribute(14, 4));
+  EXPECT_EQ(attributesOf(5, 5, 15), repeatedAttribute(7, 11));
+  EXPECT_EQ(attributesOf(5, 16, 26), repeatedAttribute(14, 11));
+  EXPECT_EQ(attributesOf(5, 27, 32), repeatedAttribute(7, 6));
+  EXPECT_EQ(attributesOf(5, 33, 43), repeatedAttribute(14, 11));
+  EXPECT_EQ(cursorRow(), 6);
+  EXPECT_EQ(screenLine(25), "");  // the status row is blanked at the end
+}
+
+TEST_F(Txtfind, aFileWithoutTheTextEndsWithStatus1) {
+  EXPECT_EQ(run({"C:\\NOTES\\B.TXT \"zebra\""}), 1);
+  EXPECT_EQ(screenLine(5), "ZEBRA --NOT FOUND");
+}
+
+TEST_F(Txtfind, blanksAtTheEndsOfTheQuotedTextArePartOfIt) {
+  run({"C:\\NOTES\\A.TXT", "\" main \""});
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR **  MAIN  **");
+  EXPECT_EQ(screenLine(5), "--  We live on Main Street, the main street of town.  Bye.");
+  EXPECT_EQ(attributesOf(5, 15, 20), repeatedAttribute(14, 6));
+}
+
+TEST_F(Txtfind, theColourOptionsAreTestedInTheirOwnOrder) {
+  struct Case {
+    std::string options;
+    int colour;
+  } cases[] = {{"", 7}, {" -1", 7}, {" -2", 2}, {" -3", 9}, {" -4", 12}, {" -5", 3}, {" -4 -2", 2}};
+  for (const Case& c : cases) {
+    installScriptedMachine();
+    run({"C:\\NOTES\\A.TXT \"town\"" + c.options});
+    EXPECT_EQ(cellAt(5, 5).attribute, c.colour) << c.options;
+  }
+}
+
+TEST_F(Txtfind, aCopyFileIsOnlyAppendedTo) {
+  drive.write("OUT.TXT", "kept\r\n");
+  EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"bye\"", "/c:\\out.txt"}), 0);
+  const std::string rule(50, '\xC4');
+  EXPECT_EQ(drive.read("OUT.TXT"),
+            std::string("kept\r\n\0\r\n", 9) + rule + "\r\nFILE: C:\\NOTES\\A.TXT\r\n" +
+                "SEARCHING FOR ** BYE **\r\n \r\n" +
+                "--  We live on Main Street, the main street of town.  Bye.  \r\n");
+  EXPECT_EQ(screenLine(5), "--  We live on Main Street, the main street of town.  Bye.");
+  EXPECT_EQ(screenLine(25), "");  // no reminder with a copy file
+}
+
+TEST_F(Txtfind, twoSlashesTurnTheScreenOffAndNameTheCopyFile) {
+  EXPECT_EQ(run({"C:\\NOTES\\B.TXT", "\"zebra\"", "//c:\\hold", "-p"}), 1);
+  EXPECT_FALSE(machine->screenTakenOver());
+  EXPECT_EQ(screenLine(1), "");
+  EXPECT_EQ(drive.read("hold").substr(drive.read("hold").size() - 19), "ZEBRA --NOT FOUND\r\n");
+}
+
+TEST_F(Txtfind, aSlashInsideTheQuotedTextNamesTheCopyFile) {
+  EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"and/or\""}), 1);
+  EXPECT_TRUE(drive.exists("or\""));
+}
+
+TEST_F(Txtfind, escBeforeTheFirstPieceLeavesTheHeaderAndReportsNothing) {
+  machine->pressKey("\x1B");
+  EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"main\""}), 1);
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR ** MAIN **");
+  EXPECT_EQ(screenLine(5), "");
+  EXPECT_EQ(screenLine(25), "");
+}
+
+TEST_F(Txtfind, anEmptyQuotedTextReportsEveryPiece) {
+  EXPECT_EQ(run({"C:\\NOTES\\B.TXT", "\"\""}), 0);
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR **  **");
+  EXPECT_EQ(screenLine(5), "--  nothing to see");
+}
+
+TEST_F(Txtfind, throughAPipeTheReportIsPlainLines) {
+  machine = &installScriptedMachine(0);
+  EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"town\"", "-tp"}), 0);
+  EXPECT_EQ(machine->output,
+            (std::vector<std::string>{
+                glyphsToUtf8(std::string(50, '\xC4')), "FILE: C:\\NOTES\\A.TXT",
+                "SEARCHING FOR ** TOWN **", " ",
+                "--  We live on Main Street, the main street of town.  Bye.   "}));
+}
+
+TEST_F(Txtfind, theCommandTailIsConvertedFromUtf8) {
+  drive.write("NOTES/CAF\xC3\x89.TXT", "un caf\xC3\xA9 cr\x82me");
+  EXPECT_EQ(run({"C:\\NOTES\\CAF\xC3\x89.TXT", "\"cr\xC3\xA9me\""}), 0);
+  EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\CAFÉ.TXT");
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR ** CRÉME **");
+}

@@ -1,0 +1,176 @@
+// Tests of drive mapping, current directories and DOS path resolution.
+#include "dos/drives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "dos/dir_search.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+int errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(mapDrives, readsLettersInEitherCaseAndIgnoresMalformedEntries) {
+  TempDrive drive;
+  drive.makeDirectory("one");
+  drive.makeDirectory("two");
+  mapDrives(" c=" + drive.host("one") + " ; D=" + drive.host("two") + "/;;X;12=/tmp;E=;F " +
+                drive.root(),
+            drive.root());
+  EXPECT_EQ(resolvePath("C:\\").host, drive.host("one"));
+  EXPECT_EQ(resolvePath("d:\\A").host, drive.host("two") + "/A");
+  EXPECT_EQ(errorOf([] { resolvePath("E:\\A"); }), errorDiskNotReady);
+  EXPECT_EQ(errorOf([] { resolvePath("F:\\A"); }), errorDiskNotReady);
+}
+
+TEST(mapDrives, mapsTheHostCurrentDirectoryAsCWhenNothingIsGiven) {
+  TempDrive drive;
+  mapDrives("", drive.root());
+  EXPECT_EQ(currentDirectory(), "C:\\");
+  EXPECT_EQ(resolvePath("A.TXT").host, drive.root() + "/A.TXT");
+}
+
+TEST(mapDrivesFromEnvironment, takesTheDrivesFromTxtfindDrives) {
+  TempDrive drive;
+  setenv("TXTFIND_DRIVES", ("D=" + drive.root()).c_str(), 1);
+  mapDrivesFromEnvironment();
+  unsetenv("TXTFIND_DRIVES");
+  EXPECT_EQ(resolvePath("D:\\A").host, drive.root() + "/A");
+  EXPECT_EQ(errorOf([] { resolvePath("C:\\A"); }), errorDiskNotReady);
+}
+
+TEST(resolvePath, raisesDriveNotReadyForAnUnmappedDriveOrAMissingDirectory) {
+  TempDrive drive;
+  drive.remap("D=" + drive.host("gone"));
+  EXPECT_EQ(errorOf([] { resolvePath("D:A.TXT"); }), errorDiskNotReady);
+  EXPECT_EQ(errorOf([] { resolvePath("Q:\\A.TXT"); }), errorDiskNotReady);
+}
+
+TEST(resolvePath, raisesPathNotFoundForADriveThatIsNotOneLetter) {
+  TempDrive drive;
+  for (const char* path : {"12:X", "CD:X", ":X", "\\DIR\\A:B"})
+    EXPECT_EQ(errorOf([&] { resolvePath(path); }), errorPathNotFound) << path;
+}
+
+TEST(mapDrives, startsInTheDeepestDriveThatHoldsTheHostCurrentDirectory) {
+  TempDrive drive;
+  drive.makeDirectory("work/café");
+  drive.remap("D=" + drive.host("work"), drive.host("work/café"));
+  EXPECT_EQ(currentDrive(), 'D');
+  EXPECT_EQ(currentDirectory(), "D:\\caf\x82");
+  EXPECT_EQ(resolvePath("X").host, drive.host("work/café/X"));
+  EXPECT_EQ(resolvePath("C:X").host, drive.host("X"));
+
+  drive.remap("", "/");
+  EXPECT_EQ(currentDirectory(), "C:\\");
+}
+
+TEST(resolvePath, prefersTheExactSpellingThenFindsAnyCase) {
+  TempDrive drive;
+  drive.write("a.txt", "lower");
+  drive.write("A.TXT", "upper");
+  drive.write("b.txt", "");
+  EXPECT_EQ(resolvePath("A.TXT").host, drive.host("A.TXT"));
+  EXPECT_EQ(resolvePath("a.txt").host, drive.host("a.txt"));
+  HostPath other = resolvePath("\\B.TXT");
+  EXPECT_TRUE(other.exists);
+  EXPECT_EQ(other.host, drive.host("b.txt"));
+  EXPECT_EQ(other.dosFull, "C:\\b.txt");
+}
+
+TEST(resolvePath, neverClimbsAboveTheRootAndSkipsEmptyComponents) {
+  TempDrive drive;
+  drive.makeDirectory("docs/sub");
+  struct Row { std::string dos, host; };
+  const Row rows[] = {
+      {"\\..\\..\\docs", "docs"},
+      {"docs\\sub\\..\\.", "docs"},
+      {"\\docs\\\\sub\\", "docs/sub"},
+      {"..", ""},
+      {"C:\\docs\\sub\\..\\..\\..", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(resolvePath(row.dos).host, drive.host(row.host)) << row.dos;
+}
+
+TEST(resolvePath, refusesASlashInsideAName) {
+  TempDrive drive;
+  drive.makeDirectory("docs/sub");
+  EXPECT_EQ(errorOf([] { resolvePath("DOCS/SUB"); }), errorBadFileName);
+}
+
+TEST(resolvePath, needsEveryDirectoryOnTheWayButNotTheLastName) {
+  TempDrive drive;
+  drive.write("f.txt", "");
+  EXPECT_EQ(errorOf([] { resolvePath("\\NONE\\A.TXT"); }), errorPathNotFound);
+  EXPECT_EQ(errorOf([] { resolvePath("f.txt\\A.TXT"); }), errorPathNotFound);
+  HostPath fresh = resolvePath("\\NEW.TXT");
+  EXPECT_FALSE(fresh.exists);
+  EXPECT_EQ(fresh.host, drive.host("NEW.TXT"));
+  EXPECT_EQ(fresh.dosFull, "C:\\NEW.TXT");
+}
+
+TEST(resolvePath, findsNamesAddedToADirectoryLookedUpBefore) {
+  TempDrive drive;
+  drive.makeDirectory("docs");
+  // A directory unchanged for an hour is one whose listing may be kept.
+  struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, drive.host("docs").c_str(), hourAgo, 0), 0);
+  EXPECT_FALSE(resolvePath("DOCS\\A.TXT").exists);
+  drive.write("docs/a.txt", "");
+  EXPECT_EQ(resolvePath("DOCS\\A.TXT").host, drive.host("docs/a.txt"));
+}
+
+TEST(changeDirectory, changesOnlyThatDrivesCurrentDirectory) {
+  TempDrive drive;
+  TempDrive other;
+  drive.makeDirectory("docs");
+  drive.write("f.txt", "");
+  other.makeDirectory("src");
+  drive.remap("D=" + other.root());
+
+  changeDirectory("D:\\SRC");
+  EXPECT_EQ(currentDirectory(), "C:\\");
+  EXPECT_EQ(resolvePath("D:X").host, other.host("src/X"));
+  EXPECT_EQ(resolvePath("D:\\X").host, other.host("X"));
+
+  changeDirectory("docs");
+  EXPECT_EQ(currentDirectory(), "C:\\docs");
+  EXPECT_EQ(resolvePath("C:A").host, drive.host("docs/A"));
+  EXPECT_EQ(resolvePath("\\A").host, drive.host("A"));
+  changeDirectory("..");
+  EXPECT_EQ(currentDirectory(), "C:\\");
+
+  EXPECT_EQ(errorOf([] { changeDirectory("\\MISSING"); }), errorPathNotFound);
+  EXPECT_EQ(errorOf([] { changeDirectory("f.txt"); }), errorPathNotFound);
+  EXPECT_EQ(currentDirectory(), "C:\\");
+}
+
+TEST(resolvePath, findsUtf8HostNamesByTheirDosNames) {
+  TempDrive drive;
+  drive.write("café.txt", "coffee");
+  std::string listed = findFirstEntry("*.TXT", 0);
+  EXPECT_EQ(listed, "caf\x82.txt");
+  EXPECT_EQ(resolvePath(listed).host, drive.host("café.txt"));
+  EXPECT_EQ(resolvePath("caf\x82.txt").host, drive.host("café.txt"));
+  EXPECT_EQ(resolvePath("CAF\x90.TXT").host, drive.host("café.txt"));
+  openForReading(1, "CAF\x90.TXT");
+  EXPECT_EQ(readBytes(1, 100), "coffee");
+  closeFile(1);
+}

@@ -1,0 +1,76 @@
+// The console over the video memory: scrolling, wrapping, clearing, and the
+// status row that scrolling never touches.
+#include "dos/video.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_machine.h"
+
+TEST(console, aLineEndOnRow24ScrollsTheReportAreaAndKeepsRow25) {
+  installScriptedMachine();
+  clearScreen();
+  pokeCell(25, 36, 'E', 14);
+  for (int i = 1; i <= 24; ++i) writeLineText("line " + std::to_string(i));
+  EXPECT_EQ(screenLine(1), "line 2");
+  EXPECT_EQ(screenLine(23), "line 24");
+  EXPECT_EQ(screenLine(24), "");
+  EXPECT_EQ(cellAt(25, 36), (Cell{'E', 14}));
+  EXPECT_EQ(cursorRow(), 24);
+  EXPECT_EQ(cursorColumn(), 1);
+}
+
+TEST(console, theScrolledInRowIsBlankInTheCurrentColour) {
+  installScriptedMachine();
+  clearScreen();
+  placeCursor(24, 1);
+  setColour(2, 1);
+  endLine();
+  EXPECT_EQ(attributesOf(24, 1, 80), repeatedAttribute(0x12, 80));
+}
+
+TEST(console, textPastColumn80GoesOnAtTheNextRowWithoutAnExtraLine) {
+  installScriptedMachine();
+  clearScreen();
+  writeLineText(std::string(80, 'a'));
+  writeLineText(std::string(81, 'b'));
+  EXPECT_EQ(screenLine(1), std::string(80, 'a'));
+  EXPECT_EQ(screenLine(2), std::string(80, 'b'));
+  EXPECT_EQ(screenLine(3), "b");
+  EXPECT_EQ(cursorRow(), 4);
+}
+
+TEST(console, clearingBlanksAllRowsInTheCurrentColourAndHomesTheCursor) {
+  installScriptedMachine();
+  pokeCell(25, 1, 'X', 14);
+  setColour(30, 0);
+  clearScreen();
+  EXPECT_EQ(cellAt(25, 1), (Cell{' ', 0x8E}));
+  EXPECT_EQ(cursorRow(), 1);
+  EXPECT_EQ(cursorColumn(), 1);
+}
+
+TEST(console, everyByteShowsAsItsGlyph) {
+  installScriptedMachine();
+  clearScreen();
+  writeText(std::string("\x00\x01\x1B\x7F\xC4\xDB", 6));
+  EXPECT_EQ(screenLine(1), " ☺←⌂─█");
+}
+
+TEST(console, beforeTheScreenIsTakenOverLinesGoToThePlainOutput) {
+  ScriptedBackend& machine = installScriptedMachine();
+  writeLineText("first \xC4");
+  writeText("second");
+  clearScreen();
+  writeLineText("on the screen only");
+  EXPECT_EQ(machine.output, (std::vector<std::string>{"first ─", "second"}));
+}
+
+TEST(console, withoutAScreenEveryRowGoesToThePlainOutput) {
+  ScriptedBackend& machine = installScriptedMachine(0);
+  clearScreen();
+  writeLineText(std::string("a\x00", 2));
+  writeLineText(std::string(85, 'x'));
+  finishPlainOutput();
+  EXPECT_EQ(machine.output,
+            (std::vector<std::string>{"a ", std::string(80, 'x'), "xxxxx"}));
+}

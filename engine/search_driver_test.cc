@@ -1,0 +1,126 @@
+// The per-file driver: header, not-found line, progress indicator, ESC
+// between pieces, and the copy file.
+#include "engine/search_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/files.h"
+#include "dos/video.h"
+#include "engine/run_settings.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+class SearchDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine = &installScriptedMachine();
+    settings.reportColour = 7;
+    clearScreen();
+  }
+  void search(const std::string& name, const std::string& bytes) {
+    drive.write(name, bytes);
+    settings.placeToSearch = "c:\\" + name;
+    openForReading(searchFile, settings.placeToSearch);
+    settings.copyMark = 0;
+    searchOneFile();
+    closeFile(searchFile);
+  }
+  TempDrive drive;
+  ScriptedBackend* machine = nullptr;
+};
+
+TEST_F(SearchDriver, writesTheHeaderInItsColoursThenTheNotFoundLine) {
+  settings.searchText = "ZZ";
+  search("a.txt", "nothing here");
+  EXPECT_EQ(screenLine(1), "──────────────────────────────────────────────────");
+  EXPECT_EQ(attributesOf(1, 1, 50), repeatedAttribute(2, 50));
+  EXPECT_EQ(screenLine(2), "FILE: C:\\A.TXT");
+  EXPECT_EQ(attributesOf(2, 1, 6), repeatedAttribute(9, 6));
+  EXPECT_EQ(attributesOf(2, 7, 14), repeatedAttribute(12, 8));
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR ** ZZ **");
+  EXPECT_EQ(attributesOf(3, 1, 17), repeatedAttribute(9, 17));
+  EXPECT_EQ(attributesOf(3, 18, 19), repeatedAttribute(14, 2));
+  EXPECT_EQ(attributesOf(3, 20, 22), repeatedAttribute(9, 3));
+  EXPECT_EQ(cellAt(4, 1), (Cell{' ', 7}));
+  EXPECT_EQ(screenLine(5), "ZZ --NOT FOUND");
+  EXPECT_EQ(attributesOf(5, 1, 14), repeatedAttribute(7, 14));
+  EXPECT_EQ(cursorRow(), 6);
+  EXPECT_EQ(rowText(25).substr(35, 10), "ESC - Quit");
+}
+
+TEST_F(SearchDriver, anEmptyFileGetsItsHeaderAndTheNotFoundLine) {
+  settings.searchText = "";
+  search("E.TXT", "");
+  EXPECT_EQ(screenLine(5), " --NOT FOUND");
+}
+
+TEST_F(SearchDriver, anEmptyTextReportsEveryNonEmptyPiece) {
+  settings.searchText = "";
+  search("E.TXT", std::string(140, 'q'));
+  EXPECT_EQ(screenLine(5), "--  " + std::string(70, 'q'));
+  EXPECT_EQ(screenLine(6), "--  " + std::string(70, 'q'));
+  EXPECT_EQ(screenLine(7), "");
+  EXPECT_EQ(attributesOf(5, 5, 74), repeatedAttribute(7, 70));
+}
+
+TEST_F(SearchDriver, theIndicatorMovesEvery30PiecesOfFilesOver20000Bytes) {
+  settings.searchText = "ZZ";
+  struct Case {
+    int length;
+    Cell at76, at77;
+  } cases[] = {
+      {20000, {' ', 0}, {' ', 0}},          // never shown: the cells stay invisible
+      {20001, {0xDF, 4}, {0xDC, 2}},        // 286 pieces: nine steps
+      {21000, {0xDC, 4}, {0xDF, 2}},        // 300 pieces: ten steps
+  };
+  for (const Case& c : cases) {
+    pokeCell(25, 76, ' ', 7);
+    pokeCell(25, 77, ' ', 7);
+    search("BIG.BIN", std::string(c.length, 'x'));
+    EXPECT_EQ(cellAt(25, 76), c.at76) << c.length;
+    EXPECT_EQ(cellAt(25, 77), c.at77) << c.length;
+  }
+}
+
+TEST_F(SearchDriver, theCellsOfAnEarlierIndicatorBecomeInvisibleAtTheFirstPiece) {
+  settings.searchText = "ZZ";
+  pokeCell(25, 76, 0xDF, 4);
+  pokeCell(25, 77, 0xDC, 2);
+  search("SMALL.TXT", "tiny");
+  EXPECT_EQ(cellAt(25, 76), (Cell{0xDF, 0}));
+  EXPECT_EQ(cellAt(25, 77), (Cell{0xDC, 0}));
+}
+
+TEST_F(SearchDriver, withACopyFileTxtfindShowsNoReminder) {
+  settings.searchText = "ZZ";
+  openForAppending(copyFile, "C:\\OUT.TXT");
+  settings.copyFileOpen = 1;
+  search("A.TXT", "zz top");
+  closeFile(copyFile);
+  EXPECT_EQ(rowText(25), std::string(80, ' '));
+  const std::string rule(50, '\xC4');
+  EXPECT_EQ(drive.read("OUT.TXT"), std::string("\0\r\n", 3) + rule + "\r\nFILE: C:\\A.TXT\r\n" +
+                                       "SEARCHING FOR ** ZZ **\r\n \r\n--  zz top\r\n");
+}
+
+TEST_F(SearchDriver, withTheScreenOffOnlyTheCopyFileReceivesTheReport) {
+  settings.searchText = "ZZ";
+  settings.screenOff = 1;
+  openForAppending(copyFile, "C:\\OUT.TXT");
+  settings.copyFileOpen = 1;
+  search("A.TXT", "nothing");
+  closeFile(copyFile);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screenLine(row), "") << row;
+  EXPECT_EQ(rowAttributes(25), std::string(80, '\x07'));  // not even the indicator cells
+  const std::string rule(50, '\xC4');
+  EXPECT_EQ(drive.read("OUT.TXT"), std::string("\0\r\n", 3) + rule + "\r\nFILE: C:\\A.TXT\r\n" +
+                                       "SEARCHING FOR ** ZZ **\r\n \r\nZZ --NOT FOUND\r\n");
+}
+
+TEST_F(SearchDriver, otherKeysTypedDuringASearchAreThrownAway) {
+  settings.searchText = "ZZ";
+  machine->pressKeys({"a", "\0H", "b"});
+  search("A.TXT", std::string(300, 'x'));
+  EXPECT_EQ(machine->keysLeft(), 0);
+  EXPECT_EQ(screenLine(5), "ZZ --NOT FOUND");
+}

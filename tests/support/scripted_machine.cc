@@ -1,0 +1,38 @@
+// The scripted machine of the in-process tests.
+#include "tests/support/scripted_machine.h"
+
+#include <memory>
+
+#include "dos/cp437.h"
+#include "dos/files.h"
+#include "dos/video.h"
+#include "engine/run_settings.h"
+
+ScriptedBackend& installScriptedMachine(int withScreen) {
+  closeAllFiles();
+  auto machine = std::make_unique<ScriptedBackend>(withScreen);
+  ScriptedBackend& ref = *machine;
+  installBackend(std::move(machine));
+  settings = RunSettings{};
+  return ref;
+}
+
+std::string screenLine(int row) {
+  std::string text = glyphsToUtf8(rowText(row));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::vector<std::string> screenLines() {
+  std::vector<std::string> lines;
+  for (int r = 1; r <= screenRows; ++r) lines.push_back(screenLine(r));
+  return lines;
+}
+
+std::string attributesOf(int row, int first, int last) {
+  return rowAttributes(row).substr(first - 1, last - first + 1);
+}
+
+std::string repeatedAttribute(int attribute, int count) {
+  return std::string(count, static_cast<char>(attribute));
+}

@@ -1,0 +1,25 @@
+// Helpers of the in-process tests: a scripted machine installed fresh, and
+// the screen read back as text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dos/scripted_backend.h"
+
+/// Installs a fresh scripted machine (a screen unless `withScreen` is 0),
+/// fresh run settings and no open files; returns the machine.
+ScriptedBackend& installScriptedMachine(int withScreen = 1);
+
+/// Row `row` of the screen as UTF-8 glyphs, trailing blanks removed.
+std::string screenLine(int row);
+
+/// Every row of the screen, as screenLine gives them.
+std::vector<std::string> screenLines();
+
+/// The attribute of every cell of row `row` from `first` to `last`, as one
+/// string of bytes.
+std::string attributesOf(int row, int first, int last);
+
+/// A string of `count` copies of the attribute `attribute`.
+std::string repeatedAttribute(int attribute, int count);
