@@ -150,14 +150,17 @@ char splitDrive(const std::string& dosPath, std::string& rest) {
   return char(letter & ~0x20);
 }
 
-const Drive& readyDrive(char letter) {
+// The drive `letter` when it is mapped onto a directory that exists; 71
+// naming `dosPath` otherwise.
+const Drive& readyDrive(char letter, const std::string& dosPath) {
   const Drive& drive = drives[letter - 'A'];
-  std::string name = std::string(1, letter) + ":\\";
-  if (!drive.mapped) raiseError(errorDiskNotReady, name + ": Drive not mapped");
+  std::string name = dosPath.empty() ? std::string(1, letter) + ":" : dosPath;
+  if (!drive.mapped) raiseError(errorDiskNotReady, name + ": Drive " + letter + ": is not mapped");
   struct stat info;
   if (stat(drive.root.c_str(), &info) != 0)
-    raiseError(errorDiskNotReady, name + ": " + strerror(errno));
-  if (!S_ISDIR(info.st_mode)) raiseError(errorDiskNotReady, name + ": Not a directory");
+    raiseError(errorDiskNotReady, name + ": " + drive.root + ": " + strerror(errno));
+  if (!S_ISDIR(info.st_mode))
+    raiseError(errorDiskNotReady, name + ": " + drive.root + ": Not a directory");
   return drive;
 }
 
@@ -165,7 +168,7 @@ Resolved resolve(const std::string& dosPath) {
   std::string rest;
   Resolved result;
   result.drive = splitDrive(dosPath, rest);
-  const Drive& drive = readyDrive(result.drive);
+  const Drive& drive = readyDrive(result.drive, dosPath);
 
   // The names to follow, "." and ".." applied as DOS applies them.
   std::vector<std::string> wanted;
@@ -181,6 +184,9 @@ Resolved resolve(const std::string& dosPath) {
       if (!wanted.empty()) wanted.pop_back();
       continue;
     }
+    // The host would take a "/" as a separator of its own.
+    if (component.find_first_of(std::string("/\0", 2)) != std::string::npos)
+      raiseError(errorBadFileName, dosPath + ": Bad file name");
     wanted.push_back(component);
   }
 

@@ -54,10 +54,13 @@ TEST(setFilePosition, readsFromTheNewPositionBackwardsAndForwards) {
   const std::string bytes = varied(600 * 1024);
   drive.write("BIG.BIN", bytes);
   openForReading(2, "BIG.BIN");
-  for (int64_t position : {0, 100, 262143, 262144, 10, 614390, 300000, 5, 614400, 700000}) {
+  // Two reads after each move: the second comes from the buffer the first filled.
+  for (int64_t position : {0, 100, 262143, 262144, 10, 50, 262150, 614390, 300000, 5, 614400, 700000}) {
     setFilePosition(2, position);
-    std::string expected = position < int64_t(bytes.size()) ? bytes.substr(position, 70) : "";
-    EXPECT_EQ(readBytes(2, 70), expected) << position;
+    std::string expected = position < int64_t(bytes.size()) ? bytes.substr(position, 140) : "";
+    std::string got = readBytes(2, 70);
+    got += readBytes(2, 70);
+    EXPECT_EQ(got, expected) << position;
     EXPECT_EQ(filePosition(2), position + int64_t(expected.size()));
   }
   closeFile(2);
