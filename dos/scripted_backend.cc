@@ -23,6 +23,7 @@ std::string ScriptedBackend::takeKey() {
 }
 
 std::string ScriptedBackend::waitKey() {
+  screensAtKeyWaits.push_back(videoMemory());
   if (!withScreen_ || keys_.empty()) throw ScriptExhausted{};
   std::string key = keys_.front().key;
   keys_.erase(keys_.begin());

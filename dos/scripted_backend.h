@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/machine.h"
+#include "dos/video.h"
 
 /// Raised when a program waits for a key that the script does not hold.
 struct ScriptExhausted {};
@@ -45,6 +46,7 @@ class ScriptedBackend : public MachineBackend {
   std::vector<long> waits;           ///< every wait, in ticks
   std::vector<std::string> output;   ///< plain lines, UTF-8
   std::vector<std::string> errors;   ///< standard error lines
+  std::vector<VideoMemory> screensAtKeyWaits;  ///< the screen as each key wait began
   long polls = 0;                    ///< keyboard looks so far
   int keysLeft() const { return static_cast<int>(keys_.size()); }
   int ended() const { return ended_; }
