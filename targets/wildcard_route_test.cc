@@ -1,0 +1,106 @@
+// The wildcard route: which files, in which order, named how, and the
+// start directory afterwards.
+#include "targets/wildcard_route.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "cli/txtfind_run.h"
+#include "dos/drives.h"
+#include "dos/video.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+// The host's own order of the names in `directory`.
+std::vector<std::string> hostOrder(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* d = opendir(directory.c_str());
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+// The file names that the headers of the screen name, in order.
+std::vector<std::string> headerNames(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines)
+    if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
+  return names;
+}
+
+}  // namespace
+
+TEST(directoryPrefix, isWhatPrecedesTheNameOfEachFile) {
+  EXPECT_EQ(directoryPrefix("C:\\DOCS\\*.TXT"), "C:\\DOCS\\");
+  EXPECT_EQ(directoryPrefix("c:\\docs\\*.txt"), "c:\\docs\\");
+  EXPECT_EQ(directoryPrefix("C:\\*.TXT"), "C:\\");
+  EXPECT_EQ(directoryPrefix("C:*.TXT"), "C:");
+  EXPECT_EQ(directoryPrefix("*.TXT"), "");
+}
+
+class WildcardRoute : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine = &installScriptedMachine(0);  // plain lines: the whole report in order
+    drive.write("DOCS/B.TXT", "beta main");
+    drive.write("DOCS/A.TXT", "alpha");
+    drive.write("DOCS/C.DOC", "gamma main");
+    drive.write("DOCS/.HIDDEN.TXT", "hidden main");
+    drive.write("DOCS/SYS.TXT", "system main");
+    drive.setDosAttributes("DOCS/SYS.TXT", "0x24");
+    drive.makeDirectory("DOCS/SUB.TXT");
+    mkfifo(drive.host("DOCS/PIPE.TXT").c_str(), 0644);
+  }
+  TempDrive drive;
+  ScriptedBackend* machine = nullptr;
+};
+
+TEST_F(WildcardRoute, searchesMatchingFilesAndHiddenOnesInDirectoryOrder) {
+  EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"main\""}), 0);
+  std::vector<std::string> expected;
+  for (const std::string& name : hostOrder(drive.host("DOCS")))
+    if (name == "A.TXT" || name == "B.TXT" || name == ".HIDDEN.TXT")
+      expected.push_back("C:\\DOCS\\" + name);
+  EXPECT_EQ(headerNames(machine->output), expected);
+}
+
+TEST_F(WildcardRoute, aLowerCasePlaceIsFoldedOnlyForTheHeader) {
+  EXPECT_EQ(runTxtfind({"c:\\docs\\?.txt", "\"alpha\""}), 0);
+  std::vector<std::string> names = headerNames(machine->output);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
+}
+
+TEST_F(WildcardRoute, aDriveFollowedByTheNameSearchesThatDrivesCurrentDirectory) {
+  drive.remap("", drive.host("DOCS"));
+  EXPECT_EQ(runTxtfind({"C:*.DOC", "\"gamma\""}), 0);
+  EXPECT_EQ(headerNames(machine->output), std::vector<std::string>{"C:C.DOC"});
+}
+
+TEST_F(WildcardRoute, noMatchingFileIsReportedByTheCommandLineCheck) {
+  EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.XYZ", "\"main\""}), 2);
+  EXPECT_EQ(machine->output,
+            std::vector<std::string>{"C:\\DOCS\\*.XYZ DOES NOT EXIST OR IS NOT A FILE"});
+}
+
+TEST_F(WildcardRoute, theCurrentDirectoryReturnsToTheStartDirectory) {
+  TempDrive other;
+  other.write("X.TXT", "main");
+  drive.remap("D=" + other.root(), drive.host("DOCS"));
+  changeDirectory("D:\\");
+  EXPECT_EQ(runTxtfind({"D:\\*.TXT", "\"main\""}), 0);
+  EXPECT_EQ(currentDirectory(), "C:\\DOCS");
+}
+
+TEST_F(WildcardRoute, endsWithTheStatusRowBlankAndStatusByWhatWasFound) {
+  machine = &installScriptedMachine();
+  EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"nowhere\""}), 1);
+  EXPECT_EQ(screenLine(25), "");
+}
