@@ -206,6 +206,19 @@ std::string readBytes(int number, int count) {
   return out;
 }
 
+std::string_view bufferedBytes(int number) {
+  OpenFile& file = fileInMode(number, Mode::binary);
+  constexpr int64_t enough = 64 * 1024;
+  int64_t offset = file.position - file.bufferStart;
+  int64_t held = int64_t(file.bufferLength) - offset;
+  int64_t bufferEnd = file.bufferStart + int64_t(file.bufferLength);
+  if (offset < 0 || held <= 0 || (held < enough && bufferEnd < file.length)) {
+    if (!refill(file)) return {};
+    offset = 0;
+  }
+  return std::string_view(file.buffer.data() + offset, file.bufferLength - size_t(offset));
+}
+
 int64_t filePosition(int number) { return openFile(number).position; }
 
 void setFilePosition(int number, int64_t position) {

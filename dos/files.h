@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int fileNumberLimit = 15;
 
@@ -29,6 +30,11 @@ bool fileIsOpen(int number);
 /// Reads up to `count` bytes at the position of binary file `number` and
 /// advances the position by what was read; fewer (or none) at the end.
 std::string readBytes(int number, int count);
+
+/// The bytes of binary file `number` from its read position on, as far as
+/// they are buffered (at least 64 KiB where the file holds that many);
+/// empty at the end. The view lasts until the next operation on the file.
+std::string_view bufferedBytes(int number);
 
 /// The read position of file `number`, in bytes from its start.
 int64_t filePosition(int number);

@@ -2,6 +2,7 @@
 // notion of letter case: a to z and seven accented letters, nothing else.
 #include "engine/match_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -75,4 +76,93 @@ void scanOnePiece() {
   settings.chunkUpper = foldCase(settings.chunk);
   settings.matchPos = findFrom(1, settings.chunkUpper, settings.searchText);
   settings.matchCount = countOccurrences(settings.chunkUpper, settings.searchText);
+}
+
+namespace {
+
+// The accented capitals that folding produces; a text without them matches
+// the same whether the accented small letters are folded or not.
+bool holdsFoldedAccent(const std::string& text) {
+  return text.find_first_of("\x8E\x99\x9A\x90\xA5\x8F\x80") != std::string::npos;
+}
+
+// How common a byte of a folded text is in ordinary text files, roughly:
+// the search looks for the rarest byte of the text first.
+int commonness(unsigned char c) {
+  static const char order[] = " ETAOINSRHLDCUMFPGWYBVKXJQZ\r\n.,-0123456789";
+  const char* at = std::strchr(order, c);
+  return c != 0 && at ? static_cast<int>(sizeof order - (at - order)) : 0;
+}
+
+size_t rarestIndex(const std::string& text) {
+  size_t best = 0;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (commonness(static_cast<unsigned char>(text[i])) <
+        commonness(static_cast<unsigned char>(text[best])))
+      best = i;
+  return best;
+}
+
+// The offset of the first occurrence of `text` in `folded` at or after `at`
+// that lies wholly inside one piece, or npos.
+size_t firstContained(const std::string& folded, size_t at, const std::string& text, size_t rare) {
+  const size_t n = text.size();
+  const char key = text[rare];
+  const char* base = folded.data();
+  while (at + n <= folded.size()) {
+    const void* hit = std::memchr(base + at + rare, key, folded.size() - n + 1 - at);
+    if (!hit) return std::string::npos;
+    size_t start = static_cast<size_t>(static_cast<const char*>(hit) - base) - rare;
+    if (std::memcmp(base + start, text.data(), n) == 0 &&
+        start % pieceLength + n <= static_cast<size_t>(pieceLength))
+      return start;
+    at = start + 1;
+  }
+  return std::string::npos;
+}
+
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+void foldInto(const char* from, size_t count, char* to, bool accents) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(from);
+  unsigned char* out = reinterpret_cast<unsigned char*>(to);
+  if (accents) {
+    for (size_t i = 0; i < count; ++i) out[i] = foldTable[in[i]];
+    return;
+  }
+  // The plain letters only: a loop the compiler turns into vector code.
+  for (size_t i = 0; i < count; ++i) {
+    unsigned char c = in[i];
+    out[i] = static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c;
+  }
+}
+#pragma GCC pop_options
+
+}  // namespace
+
+int64_t piecesWithoutText() {
+  const std::string& text = settings.searchText;
+  if (text.empty()) return 0;
+  std::string_view bytes = bufferedBytes(searchFile);
+  const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
+  if (text.size() > static_cast<size_t>(pieceLength)) return whole;
+  const bool accents = holdsFoldedAccent(text);
+  const size_t rare = rarestIndex(text);
+  static thread_local std::string folded;
+  // Look ahead in growing steps, so that a file dense with matches does not
+  // fold far more than it reports.
+  int64_t done = 0;
+  int64_t step = 8;
+  while (done < whole) {
+    int64_t count = std::min(step, whole - done);
+    size_t start = static_cast<size_t>(done * pieceLength);
+    size_t length = static_cast<size_t>(count * pieceLength);
+    folded.resize(length);
+    foldInto(bytes.data() + start, length, folded.data(), accents);
+    size_t hit = firstContained(folded, 0, text, rare);
+    if (hit != std::string::npos) return done + static_cast<int64_t>(hit / pieceLength);
+    done += count;
+    step = std::min<int64_t>(step * 4, 1024);
+  }
+  return whole;
 }

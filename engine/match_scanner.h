@@ -2,6 +2,7 @@
 // characters, occurrence search and count, and reading a file in pieces.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// `text` with a to z and the seven accented pairs of code page 437 upper-cased.
@@ -28,3 +29,8 @@ bool atEnd();
 /// Reads the next piece into `chunk`, folds it into `chunkUpper` and sets
 /// `matchPos` and `matchCount`.
 void scanOnePiece();
+
+/// How many whole pieces from the read position on, among the bytes the
+/// searched file has buffered, hold no occurrence of `searchText`; the
+/// count stops at the first piece that holds one. 0 for an empty text.
+int64_t piecesWithoutText();

@@ -86,15 +86,24 @@ void searchOneFile() {
   const int showIndicator = !settings.screenOff;
   const int escLineWanted = settings.interactive || !settings.copyFileOpen;
   for (;;) {
+    // Pieces known to hold no occurrence get everything a piece gets but
+    // the scan: the count, the indicator, the reminder, the look for ESC.
+    for (int64_t clean = piecesWithoutText(); clean > 0; --clean) {
+      ++ind.pieceCount;
+      if (showIndicator) stepIndicator(ind);
+      if (!settings.escLineShown && escLineWanted) showEscLine();
+      if (keyWaiting() && inkey() == "\x1B") endSearchByEscape();
+      setFilePosition(searchFile, filePosition(searchFile) + pieceLength);
+      if (atEnd()) goto fileDone;
+    }
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
     if (!settings.escLineShown && escLineWanted) showEscLine();
-    if (keyWaiting()) {
-      if (inkey() == "\x1B") endSearchByEscape();
-    }
+    if (keyWaiting() && inkey() == "\x1B") endSearchByEscape();
     scanOnePiece();
     if (settings.matchPos > 0) showReportLine();
     if (atEnd()) break;
   }
+fileDone:
   if (!settings.matchFound) showNotFound();
 }

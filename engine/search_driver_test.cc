@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "dos/files.h"
+#include "dos/cp437.h"
+#include "dos/machine.h"
 #include "dos/video.h"
+#include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
@@ -123,4 +126,45 @@ TEST_F(SearchDriver, otherKeysTypedDuringASearchAreThrownAway) {
   search("A.TXT", std::string(300, 'x'));
   EXPECT_EQ(machine->keysLeft(), 0);
   EXPECT_EQ(screenLine(5), "ZZ --NOT FOUND");
+}
+
+namespace {
+
+// The pieces of `bytes` that hold `text` (folded), found the plain way.
+std::vector<std::string> piecesHolding(const std::string& bytes, const std::string& text) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < bytes.size(); at += 70) {
+    std::string piece = bytes.substr(at, 70);
+    if (foldCase(piece).find(text) != std::string::npos) found.push_back(piece);
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(SearchDriver, reportsTheSamePiecesAsAPlainScanAcrossBufferBoundaries) {
+  // Large enough to refill the read buffer several times, with matches
+  // sparse and dense, across piece boundaries and at the very end.
+  std::string bytes;
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 700000; ++i) {
+    unsigned r = next() >> 16;
+    bytes += "aAbB \x82\x90x"[r % 8];
+  }
+  for (size_t at = 262100; at < 262200; at += 13) bytes.replace(at, 3, "aBa");
+  bytes.replace(bytes.size() - 3, 3, "ABA");
+  for (const std::string& text : std::vector<std::string>{"ABA", "BAB", "A\x90", " ", "ABAB\x90", std::string(71, 'A')}) {
+    installScriptedMachine(0);
+    settings.searchText = text;
+    search("R.BIN", bytes);
+    std::vector<std::string> expected;
+    for (const std::string& piece : piecesHolding(bytes, text))
+      expected.push_back(glyphsToUtf8("--  " + blankControls(piece) + std::string(1, '\0')));
+    std::vector<std::string> reported;
+    for (const std::string& line : static_cast<ScriptedBackend&>(backend()).output)
+      if (line.rfind("--  ", 0) == 0) reported.push_back(line);
+    EXPECT_EQ(reported.size(), expected.size()) << text;
+    EXPECT_TRUE(reported == expected) << text;
+  }
 }
