@@ -11,18 +11,11 @@
 
 #include "dos/drives.h"
 #include "dos/errors.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 std::set<std::string> everyEntry(const std::string& pattern, int mask) {
   std::set<std::string> names;

@@ -12,18 +12,11 @@
 #include "dos/dir_search.h"
 #include "dos/errors.h"
 #include "dos/files.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 }  // namespace
 

@@ -11,18 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "dos/errors.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 // Bytes that differ from place to place, so a misplaced read shows.
 std::string varied(size_t size) {

@@ -1,0 +1,13 @@
+// The run-time error that an action raises.
+#include "tests/support/error_of.h"
+
+#include "dos/errors.h"
+
+int errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
