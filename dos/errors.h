@@ -26,6 +26,7 @@ constexpr int exitFound = 0;
 constexpr int exitNotFound = 1;
 constexpr int exitFailure = 2;
 constexpr int exitInterrupted = 130;
+constexpr int exitReaderGone = 141;
 
 /// A numbered run-time error. `detail` names the DOS path and the host's
 /// reason when a host call failed; it is empty for errors of the program's

@@ -13,25 +13,27 @@
 namespace {
 
 std::string pending;
+int readerGone = 0;
 
 void flushPending() {
   if (pending.empty()) return;
-  writeAll(STDOUT_FILENO, pending);
+  if (!readerGone && !writeAll(STDOUT_FILENO, pending)) readerGone = 1;
   pending.clear();
 }
 
 }  // namespace
 
-void writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // a closed pipe: the reader has gone, nothing more can be shown
+      return false;
     }
     done += static_cast<size_t>(n);
   }
+  return true;
 }
 
 long hostTicks() {
@@ -69,9 +71,15 @@ void PipeBackend::waitTicks(long count) {
 void PipeBackend::flushVideo() { flushPending(); }
 
 void PipeBackend::writePlainLine(const std::string& utf8) {
+  if (readerGone) return;
   pending += utf8;
   pending += '\n';
-  if (pending.size() >= 1 << 16) flushPending();
+  if (pending.size() >= 1 << 16) {
+    flushPending();
+    // Nobody reads the report any more (txtfind ... | head): stop searching,
+    // as a program killed by the broken pipe would.
+    if (readerGone) endProgram(exitReaderGone);
+  }
 }
 
 void PipeBackend::writeErrorLine(const std::string& utf8) {

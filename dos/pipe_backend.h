@@ -22,8 +22,9 @@ class PipeBackend : public MachineBackend {
   void endSession() override;
 };
 
-/// Writes all of `text` to `fd`, retrying after interruptions.
-void writeAll(int fd, const std::string& text);
+/// Writes all of `text` to `fd`, retrying after interruptions; false when
+/// the other end is closed or the write fails.
+bool writeAll(int fd, const std::string& text);
 
 /// BIOS ticks since the process started, from the host's monotonic clock.
 long hostTicks();
