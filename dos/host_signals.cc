@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dos/errors.h"
+#include "dos/terminal_signals.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void emergencyRestore() {
     ssize_t ignored = ::write(restoreFd, restoreBytes, restoreLength);
     (void)ignored;
   }
+  restoreTerminalNow();  // the screen and the terminal's modes, when a terminal is in use
 }
 
 void onEndRequest(int sig) {
