@@ -128,7 +128,7 @@ int runTxtfind(const std::vector<std::string>& arguments) {
         reportHostFailure(error);
         status = exitFailure;
       }
-      if (status == exitInterrupted && settings.subdirMode) cleanUpTempFiles();
+      if (status > 128 && status != exitReaderGone && settings.subdirMode) cleanUpTempFiles();
       finishPlainOutput();
       backend().endSession();
     }

@@ -8,7 +8,8 @@
 /// Installs the handlers for INT, TERM, HUP, QUIT and the fatal signals.
 void installSignalHandlers();
 
-/// Ends the program with exit status 130 when a signal asked for it.
+/// Ends the program with exit status 128 + the signal's number (130 for
+/// Ctrl-C) when a signal asked for it.
 void checkInterrupt();
 
 /// Whether a signal asked the program to end.
