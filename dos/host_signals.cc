@@ -57,7 +57,7 @@ void installSignalHandlers() {
 int interruptPending() { return pending != 0; }
 
 void checkInterrupt() {
-  if (pending) endProgram(exitInterrupted);
+  if (pending) endProgram(128 + pending);
 }
 
 void setEmergencyRestore(int fd, const std::string& bytes) {

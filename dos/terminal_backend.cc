@@ -1,0 +1,366 @@
+// The terminal backend. The programs call videoChanged and keyWaiting
+// millions of times a second, so those only count down; every few dozen
+// calls the clock is looked at, the keyboard read at most every few
+// milliseconds and a frame drawn at most every frameIntervalMs.
+#include "dos/terminal_backend.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "dos/host_signals.h"
+#include "dos/pipe_backend.h"
+#include "dos/terminal_caps.h"
+#include "dos/terminal_keys.h"
+#include "dos/terminal_signals.h"
+#include "dos/video.h"
+
+namespace {
+
+constexpr int callsPerLook = 32;
+constexpr long readIntervalMs = 4;
+constexpr long frameIntervalMs = 15;
+constexpr double bellQuietMs = 500;
+constexpr double ticksPerSecond = 18.2065;
+
+TerminalBackend* activeTerminal = nullptr;
+
+// The coarse clock costs no system call and its few milliseconds of grain
+// are finer than anything paced here.
+long coarseMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+double preciseMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+timespec durationOf(double ms) {
+  if (ms < 0) ms = 0;
+  timespec t;
+  t.tv_sec = static_cast<time_t>(ms / 1000);
+  t.tv_nsec = static_cast<long>((ms - t.tv_sec * 1000.0) * 1e6);
+  return t;
+}
+
+void restoreAtExit() {
+  if (activeTerminal) activeTerminal->restoreTerminal();
+}
+
+// The signals a wait must notice: they are blocked except inside ppoll, so
+// none slips in between looking at the flags and starting to wait.
+sigset_t waitSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&set, sig);
+  return set;
+}
+
+// Scrolls what the terminal shows into its history and homes the cursor,
+// so a clear screen keeps the earlier output within reach.
+std::string scrollOffBytes(int rows) {
+  std::string bytes = "\x1B[0m\x1B[" + std::to_string(rows) + ";1H";
+  for (int i = 0; i < rows; ++i) bytes += "\r\n";
+  return bytes + "\x1B[H";
+}
+
+const char* const clearBytes = "\x1B[0m\x1B[H\x1B[2J";
+const char* const enterAlternateBytes = "\x1B[?1049h\x1B[H\x1B[2J";
+
+}  // namespace
+
+int terminalTooSmall() {
+  winsize size;
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  if (size.ws_row == 0 || size.ws_col == 0) return 0;
+  return size.ws_row < screenRows || size.ws_col < screenColumns;
+}
+
+std::string terminalTooSmallMessage() {
+  return "txtfindp needs a terminal of at least 80 columns and 25 rows";
+}
+
+TerminalBackend::TerminalBackend(int alternateScreen) : alternate_(alternateScreen ? 1 : 0) {
+  if (isatty(STDIN_FILENO)) {
+    inputFd_ = STDIN_FILENO;
+  } else {
+    inputFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ownInputFd_ = inputFd_ >= 0;
+  }
+  measureTerminal();
+  static int atExitRegistered = 0;
+  if (!atExitRegistered) {
+    std::atexit(restoreAtExit);
+    atExitRegistered = 1;
+  }
+  activeTerminal = this;
+  if (alternate_) {
+    enterRawMode();
+    writeAll(STDOUT_FILENO, enterAlternateBytes);
+    takenOver_ = 1;
+    wholePending_ = 1;
+    dirty_ = 1;
+    setScreenInUse(screenAlternate, 1);
+  }
+}
+
+TerminalBackend::~TerminalBackend() {
+  restoreTerminal();
+  if (activeTerminal == this) activeTerminal = nullptr;
+  if (ownInputFd_) close(inputFd_);
+}
+
+void TerminalBackend::measureTerminal() {
+  TerminalCaps caps = terminalCaps();
+  traits_.brightAsBold = caps.colours < 16;
+  traits_.avoidLastCell = caps.autoMargins && !caps.lateWrap;
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    traits_.rows = size.ws_row;
+    traits_.columns = size.ws_col;
+  }
+}
+
+void TerminalBackend::enterRawMode() {
+  if (raw_ || ended_ || inputFd_ < 0) return;
+  termios saved;
+  if (tcgetattr(inputFd_, &saved) != 0) return;
+  termios raw = saved;
+  // Keys come one by one without echo; ISIG stays so Ctrl-C and Ctrl-Z are
+  // still signals, and output processing stays so plain lines end right.
+  raw.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+  raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_cc[VMIN] = 0;  // a read returns at once, with what is there
+  raw.c_cc[VTIME] = 0;
+  keepTerminalModes(inputFd_, saved, raw);
+  installTerminalSignalHandlers();
+  if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) return;
+  setRawModeActive(1);
+  raw_ = 1;
+}
+
+void TerminalBackend::look(long nowMs) {
+  countdown_ = callsPerLook;
+  if (!raw_) enterRawMode();
+  if (terminalSignalsPending()) actOnSignals();
+  if (raw_ && nowMs - lastReadMs_ >= readIntervalMs) readInput(nowMs);
+  if (nowMs - lastFrameMs_ >= frameIntervalMs) {
+    if (!plain_.empty()) {
+      flushPlain();
+      lastFrameMs_ = nowMs;
+    }
+    if (dirty_ && takenOver_) drawFrame(nowMs);
+  }
+}
+
+void TerminalBackend::readInput(long nowMs) {
+  lastReadMs_ = nowMs;
+  if (inputFd_ < 0 || inputGone_) return;
+  char buffer[512];
+  for (;;) {
+    ssize_t n = read(inputFd_, buffer, sizeof buffer);
+    if (n > 0) {
+      input_.append(buffer, static_cast<size_t>(n));
+      lastInputMs_ = nowMs;
+      if (static_cast<size_t>(n) < sizeof buffer) break;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) inputGone_ = 1;  // the terminal hung up
+    break;
+  }
+  if (input_.empty()) return;
+  size_t used = 0;
+  for (std::string& key : decodeKeys(input_, 0, &used)) keys_.push_back(std::move(key));
+  input_.erase(0, used);
+  if (!input_.empty() && nowMs - lastInputMs_ >= escapeWaitMilliseconds) {
+    // Nothing more came: a lone ESC is the ESC key.
+    for (std::string& key : decodeKeys(input_, 1, &used)) keys_.push_back(std::move(key));
+    input_.clear();
+  }
+}
+
+void TerminalBackend::actOnSignals() {
+  int resumed = takeResume();
+  int resized = takeResize();
+  if (!resumed && !resized) return;
+  measureTerminal();
+  if (!takenOver_ || ended_) return;
+  if (resumed) {
+    framePrefix_ = alternate_ ? enterAlternateBytes : scrollOffBytes(traits_.rows);
+  } else {
+    framePrefix_ = clearBytes;
+  }
+  wholePending_ = 1;
+  dirty_ = 1;
+}
+
+void TerminalBackend::drawFrame(long nowMs) {
+  ScreenState wanted;
+  wanted.memory = videoMemory();
+  wanted.cursorRow = cursorRow();
+  wanted.cursorColumn = cursorColumn();
+  wanted.cursorVisible = cursorVisible();
+  std::string bytes = framePrefix_ + renderFrame(shown_, wanted, wholePending_, traits_);
+  framePrefix_.clear();
+  wholePending_ = 0;
+  dirty_ = 0;
+  lastFrameMs_ = nowMs;
+  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes);
+  setScreenInUse(alternate_ ? screenAlternate : screenNormal, wanted.cursorRow);
+  shown_ = wanted;
+}
+
+void TerminalBackend::flushPlain() {
+  if (plain_.empty()) return;
+  writeAll(STDOUT_FILENO, plain_);
+  plain_.clear();
+}
+
+bool TerminalBackend::keyWaiting() {
+  if (--countdown_ <= 0) look(coarseMs());
+  return !keys_.empty();
+}
+
+std::string TerminalBackend::takeKey() {
+  if (keys_.empty() && --countdown_ <= 0) look(coarseMs());
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::string TerminalBackend::waitKey() {
+  flushVideo();
+  enterRawMode();
+  countdown_ = 0;
+  if (!keys_.empty()) return takeKey();
+  if (inputFd_ < 0 || !raw_) return "\r";  // no keyboard: a wait would never end
+  sigset_t blocked = waitSignals();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  std::string key;
+  for (;;) {
+    actOnSignals();
+    long now = coarseMs();
+    readInput(now);
+    if (takenOver_ && (dirty_ || wholePending_)) drawFrame(now);
+    if (!keys_.empty()) {
+      key = std::move(keys_.front());
+      keys_.pop_front();
+      break;
+    }
+    if (interruptPending()) break;  // the caller ends the program
+    if (inputGone_) {
+      key = "\r";
+      break;
+    }
+    pollfd terminal{inputFd_, POLLIN, 0};
+    timespec escapeWait = durationOf(escapeWaitMilliseconds - (now - lastInputMs_) + 1);
+    int ready = ppoll(&terminal, 1, input_.empty() ? nullptr : &escapeWait, &previous);
+    if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(terminal.revents & POLLIN))
+      inputGone_ = 1;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return key;
+}
+
+long TerminalBackend::ticks() { return hostTicks(); }
+
+void TerminalBackend::waitTicks(long count) {
+  flushVideo();
+  countdown_ = 0;
+  if (count <= 0) return;
+  double deadline = preciseMs() + count * 1000.0 / ticksPerSecond;
+  sigset_t blocked = waitSignals();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  for (;;) {
+    actOnSignals();
+    if (takenOver_ && (dirty_ || wholePending_)) drawFrame(coarseMs());
+    if (interruptPending()) break;
+    double left = deadline - preciseMs();
+    if (left <= 0) break;
+    timespec wait = durationOf(left);
+    ppoll(nullptr, 0, &wait, &previous);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TerminalBackend::sound(int hertz, int ticks) {
+  // A terminal has no tones, only the bell: one ring for a whole tune.
+  double now = preciseMs();
+  if (hertz > 0 && now >= soundUntilMs_ + bellQuietMs) writeAll(STDOUT_FILENO, "\a");
+  if (soundUntilMs_ < now) soundUntilMs_ = now;
+  if (ticks > 0) soundUntilMs_ += ticks * 1000.0 / ticksPerSecond;
+}
+
+void TerminalBackend::videoChanged() {
+  dirty_ = 1;
+  if (--countdown_ <= 0) look(coarseMs());
+}
+
+void TerminalBackend::flushVideo() {
+  actOnSignals();
+  flushPlain();
+  if (takenOver_ && !ended_ && (dirty_ || wholePending_)) drawFrame(coarseMs());
+}
+
+void TerminalBackend::takeOverScreen() {
+  if (takenOver_ || ended_) return;
+  flushPlain();
+  enterRawMode();
+  takenOver_ = 1;
+  framePrefix_ = scrollOffBytes(traits_.rows);
+  wholePending_ = 1;
+  dirty_ = 1;
+  countdown_ = 0;
+  setScreenInUse(screenNormal, 1);
+}
+
+void TerminalBackend::writePlainLine(const std::string& utf8) {
+  plain_ += utf8;
+  plain_ += '\n';
+  if (plain_.size() >= 1 << 16) flushPlain();
+}
+
+void TerminalBackend::writeErrorLine(const std::string& utf8) {
+  if (takenOver_ && !ended_ && isatty(STDERR_FILENO)) {
+    // On the terminal it would land amid the screen: it follows once the
+    // screen is given back.
+    errors_ += utf8 + "\n";
+    return;
+  }
+  flushPlain();
+  writeAll(STDERR_FILENO, utf8 + "\n");
+}
+
+void TerminalBackend::endSession() {
+  if (ended_) return;
+  flushVideo();
+  restoreTerminal();
+}
+
+void TerminalBackend::restoreTerminal() {
+  if (ended_) return;
+  ended_ = 1;
+  flushPlain();
+  if (takenOver_) writeAll(STDOUT_FILENO, leaveScreenBytes(alternate_ ? screenAlternate : screenNormal,
+                                                           shown_.cursorRow));
+  setScreenInUse(screenNone, 1);
+  restoreTerminalNow();  // the modes, with nothing more written now that no screen is in use
+  raw_ = 0;
+  removeTerminalSignalHandlers();
+  if (!errors_.empty()) writeAll(STDERR_FILENO, errors_);
+  errors_.clear();
+}

@@ -1,0 +1,77 @@
+// The host machine on a real terminal: the video memory drawn at the top
+// left, keys read from the terminal in raw mode, the bell for the speaker.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "dos/machine.h"
+#include "dos/terminal_render.h"
+
+/// Whether the terminal on standard output has fewer than 80 columns or 25
+/// rows (0 when standard output is no terminal or its size is unknown).
+int terminalTooSmall();
+
+/// The one line the interactive program gives on a terminal that is too small.
+std::string terminalTooSmallMessage();
+
+class TerminalBackend : public MachineBackend {
+ public:
+  /// `alternateScreen` 1 (txtfindp) draws on the alternate screen from the
+  /// start; 0 (txtfind) prints plain lines until the screen is taken over and
+  /// leaves its last screen on the normal one.
+  explicit TerminalBackend(int alternateScreen);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  bool keyWaiting() override;
+  std::string takeKey() override;
+  std::string waitKey() override;
+  long ticks() override;
+  void waitTicks(long count) override;
+  void sound(int hertz, int ticks) override;
+  bool hasScreen() override { return true; }
+  void videoChanged() override;
+  void flushVideo() override;
+  void takeOverScreen() override;
+  bool screenTakenOver() override { return takenOver_ != 0; }
+  void writePlainLine(const std::string& utf8) override;
+  void writeErrorLine(const std::string& utf8) override;
+  void endSession() override;
+
+  /// Puts the terminal back without drawing anything more (the atexit net).
+  void restoreTerminal();
+
+ private:
+  void enterRawMode();
+  void look(long nowMs);
+  void readInput(long nowMs);
+  void actOnSignals();
+  void drawFrame(long nowMs);
+  void measureTerminal();
+  void flushPlain();
+
+  int alternate_;
+  int takenOver_ = 0;
+  int ended_ = 0;
+  int raw_ = 0;
+  int inputFd_ = -1;
+  int ownInputFd_ = 0;  // 1 when /dev/tty was opened for the keys
+  int inputGone_ = 0;
+  int dirty_ = 0;
+  int wholePending_ = 0;        // the next frame draws every cell
+  std::string framePrefix_;     // sent before the next whole frame (clear, alternate screen)
+  int countdown_ = 0;           // calls left before the clock is looked at
+  long lastFrameMs_ = -1000;
+  long lastReadMs_ = -1000;
+  long lastInputMs_ = 0;
+  double soundUntilMs_ = -1e9;
+  std::string input_;           // bytes read but not yet decoded
+  std::deque<std::string> keys_;
+  std::string plain_;           // plain lines not yet written
+  std::string errors_;          // error lines kept until the screen is given back
+  ScreenState shown_;
+  TerminalTraits traits_;
+};
