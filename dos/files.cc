@@ -100,14 +100,18 @@ void openReading(int number, const std::string& path, Mode mode) {
     close(fd);
     raiseOpenError(resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: it changes nothing for a regular file.
   OpenFile& file = files[number];
+  // The buffer is kept from file to file: a search of many small files
+  // must not allocate and clear 256 KiB for each.
+  std::vector<char> buffer = std::move(file.buffer);
   file = OpenFile{};
+  file.buffer = std::move(buffer);
   file.fd = fd;
   file.mode = mode;
   file.dosPath = resolved.dosFull;
   file.length = info.st_size;
-  file.buffer.resize(readBufferSize);
+  if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
 }
 
 void openWriting(int number, const std::string& path, int flags) {
@@ -134,8 +138,10 @@ bool refill(OpenFile& file) {
     got = pread(file.fd, file.buffer.data(), file.buffer.size(), file.position);
   } while (got < 0 && errno == EINTR);
   if (got < 0) raiseReadError(file.dosPath, errno);
+  // The length at the open serves the first fill.
   struct stat info;
-  if (fstat(file.fd, &info) == 0) file.length = info.st_size;
+  if (file.bufferLength + size_t(file.bufferStart) > 0 && fstat(file.fd, &info) == 0)
+    file.length = info.st_size;
   file.bufferStart = file.position;
   file.bufferLength = size_t(got);
   return got > 0;
@@ -195,6 +201,10 @@ std::string readBytes(int number, int count) {
   while (count > 0) {
     int64_t offset = file.position - file.bufferStart;
     if (offset < 0 || offset >= int64_t(file.bufferLength)) {
+      // A buffer that reaches the end of the file needs no read to tell so.
+      if (offset == int64_t(file.bufferLength) && file.position >= file.length &&
+          file.bufferLength > 0)
+        break;
       if (!refill(file)) break;
       offset = 0;
     }
@@ -291,7 +301,9 @@ void closeFile(int number) {
     file = OpenFile{};
     throw;
   }
+  std::vector<char> buffer = std::move(file.buffer);
   file = OpenFile{};
+  file.buffer = std::move(buffer);
   if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);
 }
 
