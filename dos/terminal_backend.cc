@@ -132,9 +132,12 @@ void TerminalBackend::measureTerminal() {
 }
 
 void TerminalBackend::enterRawMode() {
-  if (raw_ || ended_ || inputFd_ < 0) return;
+  if (raw_ || ended_ || inputFd_ < 0 || rawRefused_) return;
   termios saved;
-  if (tcgetattr(inputFd_, &saved) != 0) return;
+  if (tcgetattr(inputFd_, &saved) != 0) {
+    rawRefused_ = 1;  // asked once: the program goes on without keys
+    return;
+  }
   termios raw = saved;
   // Keys come one by one without echo; ISIG stays so Ctrl-C and Ctrl-Z are
   // still signals, and output processing stays so plain lines end right.
@@ -144,7 +147,10 @@ void TerminalBackend::enterRawMode() {
   raw.c_cc[VTIME] = 0;
   keepTerminalModes(inputFd_, saved, raw);
   installTerminalSignalHandlers();
-  if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) return;
+  if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) {
+    rawRefused_ = 1;
+    return;
+  }
   setRawModeActive(1);
   raw_ = 1;
 }

@@ -16,6 +16,7 @@ int terminalTooSmall();
 /// The one line the interactive program gives on a terminal that is too small.
 std::string terminalTooSmallMessage();
 
+/// The machine on the terminal of standard output (see the file comment).
 class TerminalBackend : public MachineBackend {
  public:
   /// `alternateScreen` 1 (txtfindp) draws on the alternate screen from the
@@ -26,6 +27,7 @@ class TerminalBackend : public MachineBackend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
+  // The machine's calls, as MachineBackend describes them.
   bool keyWaiting() override;
   std::string takeKey() override;
   std::string waitKey() override;
@@ -45,12 +47,19 @@ class TerminalBackend : public MachineBackend {
   void restoreTerminal();
 
  private:
+  /// Keys one by one without echo, signals kept; once, when first needed.
   void enterRawMode();
+  /// The paced look every few dozen calls: keyboard, signals, frame.
   void look(long nowMs);
+  /// Reads what the terminal has sent and decodes it into keys.
   void readInput(long nowMs);
+  /// Acts on a resize or a continue: the next frame is drawn whole.
   void actOnSignals();
+  /// Sends the changes since the last frame (all of it after a clear).
   void drawFrame(long nowMs);
+  /// The terminal's size and capabilities, again after a resize.
   void measureTerminal();
+  /// Writes the plain lines gathered so far.
   void flushPlain();
 
   int alternate_;
@@ -59,6 +68,7 @@ class TerminalBackend : public MachineBackend {
   int raw_ = 0;
   int inputFd_ = -1;
   int ownInputFd_ = 0;  // 1 when /dev/tty was opened for the keys
+  int rawRefused_ = 0;  // 1 when the terminal would not go into raw mode
   int inputGone_ = 0;
   int dirty_ = 0;
   int wholePending_ = 0;        // the next frame draws every cell
