@@ -2,8 +2,8 @@
 # the search: the program exits and gives the terminal back.
 source "$(dirname "$0")/terminal_session.bash"
 
-# Eight gigabytes of zeros: far longer to search than the test waits.
-make_large_file BIG.TXT 8G
+# Half a terabyte of zeros (a sparse file): far longer to search than the test waits.
+make_large_file BIG.TXT 512G
 start_txtfind 'C:\BIG.TXT' '"x"'
 wait_for 20 pane_shows "ESC - Quit" || fail "no 'ESC - Quit' during the search"
 read_screen

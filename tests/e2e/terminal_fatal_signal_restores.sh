@@ -2,7 +2,7 @@
 # still puts the terminal's modes back first.
 source "$(dirname "$0")/terminal_session.bash"
 
-make_large_file BIG.TXT 8G
+make_large_file BIG.TXT 512G
 start_txtfind 'C:\BIG.TXT' '"x"'
 wait_for 20 pane_shows "ESC - Quit" || fail "no 'ESC - Quit' during the search"
 program_running || fail "the search was over before the signal was sent"

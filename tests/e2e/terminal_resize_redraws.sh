@@ -2,7 +2,7 @@
 # lost while it was small comes back once it is 80x25 again.
 source "$(dirname "$0")/terminal_session.bash"
 
-make_large_file BIG.TXT 8G
+make_large_file BIG.TXT 512G
 start_txtfind 'C:\BIG.TXT' '"x"'
 wait_for 20 pane_shows "ESC - Quit" || fail "no 'ESC - Quit' during the search"
 program_running || fail "the search was over before the resize"

@@ -4,7 +4,7 @@ source "$(dirname "$0")/terminal_session.bash"
 
 stopped() { [ "$(awk '{print $3}' "/proc/$(cat "$WORK/pid")/stat" 2>/dev/null)" = T ]; }
 
-make_large_file BIG.TXT 8G
+make_large_file BIG.TXT 512G
 write_runner program.sh 'C:\BIG.TXT' '"x"'
 start_shell
 wait_for 10 pane_shows '$' || fail "the shell gave no prompt"
