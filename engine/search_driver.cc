@@ -20,7 +20,7 @@ constexpr uint8_t upperHalfBlock = 0xDF;
 constexpr uint8_t lowerHalfBlock = 0xDC;
 
 struct Indicator {
-  int pieceCount = 0;
+  int64_t pieceCount = 0;  // a file of a terabyte has more pieces than an int counts
   uint8_t cellA = upperHalfBlock;
   uint8_t cellB = lowerHalfBlock;
   int indicatorSet = 0;
