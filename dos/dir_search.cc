@@ -117,7 +117,10 @@ uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName)
   } else {
     attributes = attrSystem;  // a device, FIFO or socket
   }
-  if ((attributes & (attrDirectory | attrArchive)) && access(hostPath.c_str(), W_OK) != 0)
+  // Only a file is read-only by its host permissions: most directories a
+  // user searches (the system's own) are not the user's to write, and a
+  // read-only directory would never be descended into.
+  if (attributes == attrArchive && access(hostPath.c_str(), W_OK) != 0)
     attributes |= attrReadOnly;
   if (!hostName.empty() && hostName[0] == '.') attributes |= attrHidden;
   int stored = storedAttributes(hostPath);
