@@ -40,7 +40,6 @@ void takeSubdirectorySwitch(const std::string& tail) {
   settings.subdirBase = place.substr(0, slash);
   settings.subdirSpec = place.substr(slash + 1);
   if (settings.subdirSpec.size() < 3) refuse(settings.subdirSpec + " INVALID EXTENSION");
-  if (slashCount(tail) < 2) writeLineText("READING DISK...ONE MOMENT PLEASE");
   settings.subdirMode = 0;
   refuse("SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION");
 }

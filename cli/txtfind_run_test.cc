@@ -44,6 +44,10 @@ TEST_F(Txtfind, refusesBadCommandLinesWithTheirMessagesInOrder) {
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/a", "/b", "/c"}, {"TOO MANY /'S (TWO MAXIMUM)"}},
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\OUT\\"}, {"PATH NOT FOUND - PLEASE CHECK"}},
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\NODIR\\OUT.TXT"}, {"PATH NOT FOUND - PLEASE CHECK"}},
+      // Routes that a later version brings end with a message of their own.
+      {{"C:\\NOTES\\*.TXT", "-r", "\"x\""},
+       {"SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION"}},
+      {{"-C:\\L.LST", "\"x\""}, {"SEARCH FILES (-NAME) ARE NOT AVAILABLE IN THIS VERSION"}},
       // The place is checked before the text is looked at.
       {{"C:\\NOTES\\X.TXT"}, {"C:\\NOTES\\X.TXT DOES NOT EXIST OR IS NOT A FILE"}},
   };
@@ -95,6 +99,11 @@ TEST_F(Txtfind, searchesOneFileAndShowsItCellByCell) {
   EXPECT_EQ(attributesOf(5, 33, 43), repeatedAttribute(14, 11));
   EXPECT_EQ(cursorRow(), 6);
   EXPECT_EQ(screenLine(25), "");  // the status row is blanked at the end
+}
+
+TEST_F(Txtfind, theSubdirectorySwitchIsIgnoredForAPlaceWithoutAStar) {
+  EXPECT_EQ(run({"c:\\notes\\a.txt", "-r", "\"bye\""}), 0);
+  EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\A.TXT");
 }
 
 TEST_F(Txtfind, aFileWithoutTheTextEndsWithStatus1) {
