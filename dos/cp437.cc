@@ -3,6 +3,7 @@
 #include "dos/cp437.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -110,9 +111,30 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::string glyphsToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) appendUtf8(out, glyphOf(uint8_t(b)));
+  // Every report line goes through here on its way down a pipe: the UTF-8
+  // of each glyph is worked out once.
+  struct Encoded {
+    char bytes[4];
+    uint8_t length;
+  };
+  static const auto table = [] {
+    std::array<Encoded, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      appendUtf8(utf8, glyphOf(uint8_t(b)));
+      t[b].length = uint8_t(utf8.size());
+      std::memcpy(t[b].bytes, utf8.data(), utf8.size());
+    }
+    return t;
+  }();
+  std::string out(bytes.size() * 3 + 1, '\0');  // room for a whole 4-byte copy at the end
+  char* at = out.data();
+  for (char b : bytes) {
+    const Encoded& e = table[uint8_t(b)];
+    std::memcpy(at, e.bytes, 4);
+    at += e.length;
+  }
+  out.resize(size_t(at - out.data()));
   return out;
 }
 

@@ -2,6 +2,9 @@
 // teletype: rows 1 to 24 scroll, row 25 only ever changes cell by cell.
 #include "dos/video.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "dos/cp437.h"
 #include "dos/machine.h"
 
@@ -17,8 +20,7 @@ std::string plainLine;  // the row being written, for plain-line output
 Cell& cell(int r, int c) { return memory.cells[(r - 1) * screenColumns + (c - 1)]; }
 
 void scrollReportArea() {
-  for (int r = 1; r < reportAreaRows; ++r)
-    for (int c = 1; c <= screenColumns; ++c) cell(r, c) = cell(r + 1, c);
+  std::memmove(&cell(1, 1), &cell(2, 1), sizeof(Cell) * screenColumns * (reportAreaRows - 1));
   for (int c = 1; c <= screenColumns; ++c) cell(reportAreaRows, c) = Cell{' ', attribute};
 }
 
@@ -76,14 +78,20 @@ void setColour(int foreground, int background) {
 
 uint8_t currentAttribute() { return attribute; }
 
-void writeText(const std::string& bytes) {
-  for (unsigned char b : bytes) {
+void writeText(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const int plain = plainOutput();
+  size_t done = 0;
+  while (done < bytes.size()) {
     if (column > screenColumns) newRow();
-    cell(row, column) = Cell{b, attribute};
-    plainLine += static_cast<char>(b == 0 ? ' ' : b);
-    ++column;
+    size_t fit = std::min(bytes.size() - done, size_t(screenColumns - column + 1));
+    Cell* at = &cell(row, column);
+    for (size_t i = 0; i < fit; ++i) at[i] = Cell{uint8_t(bytes[done + i]), attribute};
+    if (plain) plainLine.append(bytes.data() + done, fit);
+    column += int(fit);
+    done += fit;
   }
-  if (!bytes.empty()) backend().videoChanged();
+  backend().videoChanged();
 }
 
 void endLine() {

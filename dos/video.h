@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
@@ -50,7 +51,7 @@ uint8_t currentAttribute();
 
 /// Writes the bytes at the cursor in the current colour; every byte shows as
 /// its glyph; text past column 80 goes on at the next row.
-void writeText(const std::string& bytes);
+void writeText(std::string_view bytes);
 
 /// Ends the line: the cursor goes to column 1 of the next row, scrolling rows
 /// 1 to 24 from row 24 (or 25).

@@ -49,11 +49,19 @@ int findFrom(int start, const std::string& text, const std::string& pattern) {
   if (text.empty() || start > static_cast<int>(text.size())) return 0;
   if (pattern.empty()) return start;
   if (pattern.size() > text.size()) return 0;
+  // Pieces are short: the first byte found with memchr, the rest compared.
   const char* base = text.data();
-  const char* from = base + (start - 1);
-  const char* end = base + text.size();
-  const void* hit = memmem(from, static_cast<size_t>(end - from), pattern.data(), pattern.size());
-  return hit ? static_cast<int>(static_cast<const char*>(hit) - base) + 1 : 0;
+  const size_t n = pattern.size();
+  const char first = pattern[0];
+  size_t at = static_cast<size_t>(start - 1);
+  while (at + n <= text.size()) {
+    const void* hit = std::memchr(base + at, first, text.size() - n + 1 - at);
+    if (!hit) return 0;
+    at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    if (std::memcmp(base + at + 1, pattern.data() + 1, n - 1) == 0) return static_cast<int>(at) + 1;
+    ++at;
+  }
+  return 0;
 }
 
 int countOccurrences(const std::string& text, const std::string& pattern) {
@@ -152,7 +160,7 @@ int64_t piecesWithoutText() {
   // Look ahead in growing steps, so that a file dense with matches does not
   // fold far more than it reports.
   int64_t done = 0;
-  int64_t step = 8;
+  int64_t step = 1;
   while (done < whole) {
     int64_t count = std::min(step, whole - done);
     size_t start = static_cast<size_t>(done * pieceLength);

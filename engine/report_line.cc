@@ -11,28 +11,24 @@
 int highlightWalk(const std::string& piece, const std::string& upper, int position, int count) {
   // The walk is kept exactly as the original steps it: a later occurrence
   // is coloured only when it is found before its first byte has gone by,
-  // which needs two bytes between it and the one before.
+  // which needs two bytes between it and the one before. Bytes of one
+  // colour are written together.
   const int length = static_cast<int>(settings.searchText.size());
+  const std::string_view bytes(piece);
   int p = position;
   const int n = static_cast<int>(piece.size());
-  std::string run;
-  auto flush = [&run] {
-    writeText(run);
-    run.clear();
+  int runStart = 0;
+  auto colourFrom = [&](int j, int colour) {
+    writeText(bytes.substr(runStart, j - 1 - runStart));
+    runStart = j - 1;
+    setColour(colour, 0);
   };
   for (int j = 1; j <= n; ++j) {
-    if (j == p) {
-      flush();
-      setColour(colourYellow, 0);
-    }
-    if (j == p + length) {
-      flush();
-      setColour(settings.reportColour, 0);
-    }
+    if (j == p) colourFrom(j, colourYellow);
+    if (j == p + length) colourFrom(j, settings.reportColour);
     if (count > 1 && p + length < j) p = findFrom(p + 1, upper, settings.searchText);
-    run += piece[j - 1];
   }
-  flush();
+  writeText(bytes.substr(runStart));
   return p;
 }
 
