@@ -127,6 +127,14 @@ std::string glyphsToUtf8(const std::string& bytes) {
     }
     return t;
   }();
+  // Most lines are plain ASCII, with the 00h that ends a report line.
+  bool plain = true;
+  for (char b : bytes) plain &= uint8_t(b - 0x20) < 0x5F || b == 0;
+  if (plain) {
+    std::string out = bytes;
+    for (char& b : out) b = b == 0 ? ' ' : b;
+    return out;
+  }
   std::string out(bytes.size() * 3 + 1, '\0');  // room for a whole 4-byte copy at the end
   char* at = out.data();
   for (char b : bytes) {

@@ -27,21 +27,37 @@ constexpr std::array<unsigned char, 256> makeFoldTable() {
 
 constexpr std::array<unsigned char, 256> foldTable = makeFoldTable();
 
-bool isBlankedControl(unsigned char b) { return (b >= 0x01 && b <= 0x0E) || b == 0x1A; }
+bool isBlankedControl(unsigned char b) {
+  return static_cast<unsigned char>(b - 1) < 0x0E || b == 0x1A;
+}
 
 }  // namespace
 
 std::string foldCase(const std::string& text) {
+  // The plain letters in a loop the compiler makes vector code of; the
+  // table only where a byte from 80h up may be an accented letter.
   std::string out(text.size(), '\0');
-  for (size_t i = 0; i < text.size(); ++i)
-    out[i] = static_cast<char>(foldTable[static_cast<unsigned char>(text[i])]);
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
+  unsigned char high = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = in[i];
+    high |= c;
+    to[i] = static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c;
+  }
+  if (high & 0x80)
+    for (size_t i = 0; i < text.size(); ++i) to[i] = foldTable[in[i]];
   return out;
 }
 
 std::string blankControls(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (isBlankedControl(static_cast<unsigned char>(c))) c = ' ';
+  std::string out(text.size(), '\0');
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = in[i];
+    to[i] = isBlankedControl(c) ? ' ' : c;
+  }
   return out;
 }
 
