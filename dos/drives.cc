@@ -221,10 +221,10 @@ Resolved resolve(const std::string& dosPath) {
 
 }  // namespace
 
-void mapDrives(const std::string& spec, const std::string& hostCurrentDirectory) {
+void mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory) {
   for (Drive& drive : drives) drive = Drive{};
   listings.clear();
-  std::string entries = trimmed(spec);
+  std::string entries = trimmed(mapping);
   if (entries.empty()) entries = "C=" + hostCurrentDirectory;
 
   size_t start = 0;
@@ -274,10 +274,10 @@ void mapDrives(const std::string& spec, const std::string& hostCurrentDirectory)
 }
 
 void mapDrivesFromEnvironment() {
-  const char* spec = getenv("TXTFIND_DRIVES");
+  const char* mapping = getenv("TXTFIND_DRIVES");
   char buffer[PATH_MAX];
   std::string here = getcwd(buffer, sizeof buffer) ? buffer : "/";
-  mapDrives(spec ? spec : "", here);
+  mapDrives(mapping ? mapping : "", here);
 }
 
 std::string currentDirectory() { return dosForm(current, drives[current - 'A'].current); }

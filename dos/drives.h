@@ -4,11 +4,11 @@
 
 #include <string>
 
-/// Maps the drives from `spec` ("C=/srv/dos;D=/media/usb", letters in either
-/// case); an empty spec maps C: to `hostCurrentDirectory`. Then chooses the
+/// Maps the drives from `mapping` ("C=/srv/dos;D=/media/usb", letters in either
+/// case); an empty mapping maps C: to `hostCurrentDirectory`. Then chooses the
 /// current drive and directory: the mapped drive and directory that hold
 /// `hostCurrentDirectory` (the deepest mapping wins), or C:\ when none does.
-void mapDrives(const std::string& spec, const std::string& hostCurrentDirectory);
+void mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory);
 
 /// Maps the drives from TXTFIND_DRIVES and the host's current directory.
 void mapDrivesFromEnvironment();
