@@ -138,10 +138,15 @@ bool refill(OpenFile& file) {
     got = pread(file.fd, file.buffer.data(), file.buffer.size(), file.position);
   } while (got < 0 && errno == EINTR);
   if (got < 0) raiseReadError(file.dosPath, errno);
-  // The length at the open serves the first fill.
+  // The length at the open serves the first fill, unless the file has
+  // shrunk since: a length that the reading never reaches would be a search
+  // without end.
   struct stat info;
-  if (file.bufferLength + size_t(file.bufferStart) > 0 && fstat(file.fd, &info) == 0)
-    file.length = info.st_size;
+  bool firstFill = file.bufferLength + size_t(file.bufferStart) == 0;
+  bool shortOfLength = file.position + got < file.length;
+  if ((!firstFill || shortOfLength) && fstat(file.fd, &info) == 0) file.length = info.st_size;
+  if (file.position + got < file.length && got < ssize_t(file.buffer.size()))
+    file.length = file.position + got;
   file.bufferStart = file.position;
   file.bufferLength = size_t(got);
   return got > 0;

@@ -93,7 +93,8 @@ int countOccurrences(const std::string& text, const std::string& pattern) {
 
 std::string readChunk() { return readBytes(searchFile, pieceLength); }
 
-bool atEnd() { return filePosition(searchFile) == fileLength(searchFile); }
+// At or past the end: a file cut short while it is searched ends the scan.
+bool atEnd() { return filePosition(searchFile) >= fileLength(searchFile); }
 
 void scanOnePiece() {
   settings.chunk = readChunk();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "dos/files.h"
 #include "engine/run_settings.h"
 #include "tests/support/scripted_machine.h"
@@ -109,4 +111,19 @@ TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsNotFound) {
   };
   EXPECT_EQ(search(68), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(search(67), (std::vector<int>{68, 0, 0}));
+}
+
+TEST_F(PieceCutting, aFileCutShortWhileItIsReadStillComesToItsEnd) {
+  drive.write("F.BIN", std::string(600000, 'x'));
+  openForReading(searchFile, "C:\\F.BIN");
+  readChunk();
+  ASSERT_EQ(truncate(drive.host("F.BIN").c_str(), 100000), 0);
+  int pieces = 1;
+  while (!atEnd() && pieces < 20000) {
+    readChunk();
+    ++pieces;
+  }
+  EXPECT_TRUE(atEnd());
+  EXPECT_LT(pieces, 20000);
+  closeFile(searchFile);
 }

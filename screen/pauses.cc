@@ -79,7 +79,7 @@ void matchPause() {
       settings.contextBlocks = 1;
       showContextLines();
     }
-    if (filePosition(searchFile) == fileLength(searchFile)) {
+    if (filePosition(searchFile) >= fileLength(searchFile)) {
       setColour(settings.reportColour, 0);
       if (settings.interactive) waitForKey();
       clearStatusRow();
