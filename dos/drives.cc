@@ -114,18 +114,31 @@ const Listing* listingOf(const std::string& hostDirectory, const struct stat& in
 // The host name of DOS component `component` in `hostDirectory`: the exact
 // spelling when it exists, else the entry whose DOS name is the component,
 // else the one that equals it in upper case; "" when there is none.
-std::string findEntry(const std::string& hostDirectory, const std::string& component) {
+std::string findEntry(const std::string& hostDirectory, const std::string& component,
+                      bool& isDirectory) {
   std::string exact = dosNameToHost(component);
   struct stat info;
-  if (lstat(hostJoin(hostDirectory, exact).c_str(), &info) == 0) return exact;
+  std::string exactPath = hostJoin(hostDirectory, exact);
+  if (stat(exactPath.c_str(), &info) == 0) {
+    isDirectory = S_ISDIR(info.st_mode);
+    return exact;
+  }
+  isDirectory = false;
+  if (lstat(exactPath.c_str(), &info) == 0) return exact;  // a broken link
   if (stat(hostDirectory.c_str(), &info) != 0) return "";
   const Listing* listing = listingOf(hostDirectory, info);
   if (listing == nullptr) return "";
+  std::string name;
   auto same = listing->byDosName.find(component);
-  if (same != listing->byDosName.end()) return same->second;
   auto upper = listing->byUpperName.find(dosUpperCase(component));
-  if (upper != listing->byUpperName.end()) return upper->second;
-  return "";
+  if (same != listing->byDosName.end())
+    name = same->second;
+  else if (upper != listing->byUpperName.end())
+    name = upper->second;
+  else
+    return "";
+  isDirectory = stat(hostJoin(hostDirectory, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return name;
 }
 
 struct Resolved {
@@ -150,12 +163,19 @@ char splitDrive(const std::string& dosPath, std::string& rest) {
   return char(letter & ~0x20);
 }
 
-// The drive `letter` when it is mapped onto a directory that exists; 71
-// naming `dosPath` otherwise.
-const Drive& readyDrive(char letter, const std::string& dosPath) {
+// The drive `letter` when it is mapped; 71 naming `dosPath` otherwise.
+const Drive& mappedDrive(char letter, const std::string& dosPath) {
   const Drive& drive = drives[letter - 'A'];
   std::string name = dosPath.empty() ? std::string(1, letter) + ":" : dosPath;
   if (!drive.mapped) raiseError(errorDiskNotReady, name + ": Drive " + letter + ": is not mapped");
+  return drive;
+}
+
+// The drive `letter` when it is mapped onto a directory that exists; 71
+// naming `dosPath` otherwise.
+const Drive& readyDrive(char letter, const std::string& dosPath) {
+  const Drive& drive = mappedDrive(letter, dosPath);
+  std::string name = dosPath.empty() ? std::string(1, letter) + ":" : dosPath;
   struct stat info;
   if (stat(drive.root.c_str(), &info) != 0)
     raiseError(errorDiskNotReady, name + ": " + drive.root + ": " + strerror(errno));
@@ -168,7 +188,9 @@ Resolved resolve(const std::string& dosPath) {
   std::string rest;
   Resolved result;
   result.drive = splitDrive(dosPath, rest);
-  const Drive& drive = readyDrive(result.drive, dosPath);
+  // Whether the drive's directory is there is asked only when a name is
+  // not found: a path that resolves shows the drive is ready.
+  const Drive& drive = mappedDrive(result.drive, dosPath);
 
   // The names to follow, "." and ".." applied as DOS applies them.
   std::vector<std::string> wanted;
@@ -193,10 +215,13 @@ Resolved resolve(const std::string& dosPath) {
   std::string host = drive.root;
   result.isDirectory = true;
   result.path.exists = true;
+  if (wanted.empty()) readyDrive(result.drive, dosPath);
   for (size_t i = 0; i < wanted.size(); ++i) {
     bool last = i + 1 == wanted.size();
-    std::string name = findEntry(host, wanted[i]);
+    bool isDirectory = false;
+    std::string name = findEntry(host, wanted[i], isDirectory);
     if (name.empty()) {
+      readyDrive(result.drive, dosPath);
       result.components.push_back(wanted[i]);
       if (!last)
         raiseError(errorPathNotFound,
@@ -208,8 +233,6 @@ Resolved resolve(const std::string& dosPath) {
     }
     host = hostJoin(host, name);
     result.components.push_back(hostNameToDos(name));
-    struct stat info;
-    bool isDirectory = stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     if (!last && !isDirectory)
       raiseError(errorPathNotFound, dosForm(result.drive, result.components) + ": Not a directory");
     result.isDirectory = isDirectory;
