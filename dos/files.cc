@@ -138,13 +138,14 @@ bool refill(OpenFile& file) {
     got = pread(file.fd, file.buffer.data(), file.buffer.size(), file.position);
   } while (got < 0 && errno == EINTR);
   if (got < 0) raiseReadError(file.dosPath, errno);
-  // The length at the open serves the first fill, unless the file has
-  // shrunk since: a length that the reading never reaches would be a search
-  // without end.
+  // The length taken at the open stands, except that a file cut short
+  // since ends where it now ends: a length the reading never reaches would
+  // be a search without end. A file that grows is not followed, so that a
+  // search of the copy file itself cannot chase its own report.
   struct stat info;
-  bool firstFill = file.bufferLength + size_t(file.bufferStart) == 0;
-  bool shortOfLength = file.position + got < file.length;
-  if ((!firstFill || shortOfLength) && fstat(file.fd, &info) == 0) file.length = info.st_size;
+  if (file.position + got < file.length && fstat(file.fd, &info) == 0 &&
+      info.st_size < file.length)
+    file.length = info.st_size;
   if (file.position + got < file.length && got < ssize_t(file.buffer.size()))
     file.length = file.position + got;
   file.bufferStart = file.position;

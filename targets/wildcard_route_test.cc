@@ -104,3 +104,14 @@ TEST_F(WildcardRoute, endsWithTheStatusRowBlankAndStatusByWhatWasFound) {
   EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"nowhere\""}), 1);
   EXPECT_EQ(screenLine(25), "");
 }
+
+TEST_F(WildcardRoute, searchingTheCopyFileItselfComesToAnEnd) {
+  std::string lines;
+  for (int i = 0; i < 6000; ++i) lines += "main main main main main main main main main main main\r\n";
+  drive.write("DOCS/OUT.TXT", lines);
+  const size_t before = drive.read("DOCS/OUT.TXT").size();
+  EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"main\"", "/C:\\DOCS\\OUT.TXT"}), 0);
+  const size_t after = drive.read("DOCS/OUT.TXT").size();
+  EXPECT_GT(after, before);
+  EXPECT_LT(after, before * 3);
+}
