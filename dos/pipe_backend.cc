@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dos/errors.h"
+#include "dos/host_signals.h"
 
 namespace {
 
@@ -26,9 +27,12 @@ void flushPending() {
 bool writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
+    if (done > 0 && interruptPending()) return false;
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      // A signal that asks the program to end must not wait on a reader
+      // that has stopped reading.
+      if (errno == EINTR && !interruptPending()) continue;
       return false;
     }
     done += static_cast<size_t>(n);
@@ -78,7 +82,10 @@ void PipeBackend::writePlainLine(const std::string& utf8) {
     flushPending();
     // Nobody reads the report any more (txtfind ... | head): stop searching,
     // as a program killed by the broken pipe would.
-    if (readerGone) endProgram(exitReaderGone);
+    if (readerGone) {
+      checkInterrupt();
+      endProgram(exitReaderGone);
+    }
   }
 }
 
