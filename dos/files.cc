@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "dos/drives.h"
@@ -29,7 +30,16 @@ struct OpenFile {
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
   int64_t position = 0;     // read position, or bytes written so far
   int64_t length = 0;       // length at the last refill (reading)
+  long lastFlushMs = 0;     // when the buffer was last written out (writing)
 };
+
+constexpr long flushIntervalMs = 100;
+
+long coarseMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 OpenFile files[fileNumberLimit + 1];
 
@@ -261,6 +271,13 @@ void writeLine(int number, const std::string& text) {
   }
   memcpy(file.buffer.data() + file.bufferLength, line.data(), line.size());
   file.bufferLength += line.size();
+  // What the copy file has received reaches the disk within a moment, so
+  // that a program killed outright loses at most that moment's lines.
+  long now = coarseMilliseconds();
+  if (now - file.lastFlushMs >= flushIntervalMs) {
+    flush(file);
+    file.lastFlushMs = now;
+  }
 }
 
 std::string readLine(int number) {
