@@ -30,7 +30,7 @@ TEST(speaker, tonesAreQueuedWithTheTimeTheyStart) {
 TEST(keyboard, extendedKeysArriveAsZeroAndAScanCode) {
   ScriptedBackend& machine = installScriptedMachine();
   machine.pressKey(std::string("\0I", 2));
-  machine.pressKey("x", 3);
+  machine.pressKey("x", 100);
   EXPECT_TRUE(keyWaiting());
   EXPECT_EQ(inkey(), std::string("\0I", 2));
   EXPECT_FALSE(keyWaiting());
