@@ -2,6 +2,8 @@
 // UTF-8 host text and code page 437 bytes.
 #include "dos/cp437.h"
 
+#include "dos/byte_vectors.h"
+
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -128,9 +130,7 @@ std::string glyphsToUtf8(const std::string& bytes) {
     return t;
   }();
   // Most lines are plain ASCII, with the 00h that ends a report line.
-  bool plain = true;
-  for (char b : bytes) plain &= uint8_t(b - 0x20) < 0x5F || b == 0;
-  if (plain) {
+  if (plainAsciiOrNul(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
     std::string out = bytes;
     for (char& b : out) b = b == 0 ? ' ' : b;
     return out;

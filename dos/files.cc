@@ -212,8 +212,14 @@ bool fileIsOpen(int number) {
 }
 
 std::string readBytes(int number, int count) {
-  OpenFile& file = fileInMode(number, Mode::binary);
   std::string out;
+  readBytesInto(number, count, out);
+  return out;
+}
+
+void readBytesInto(int number, int count, std::string& out) {
+  OpenFile& file = fileInMode(number, Mode::binary);
+  out.clear();
   while (count > 0) {
     int64_t offset = file.position - file.bufferStart;
     if (offset < 0 || offset >= int64_t(file.bufferLength)) {
@@ -229,7 +235,6 @@ std::string readBytes(int number, int count) {
     file.position += int64_t(take);
     count -= int(take);
   }
-  return out;
 }
 
 std::string_view bufferedBytes(int number) {

@@ -31,6 +31,9 @@ bool fileIsOpen(int number);
 /// advances the position by what was read; fewer (or none) at the end.
 std::string readBytes(int number, int count);
 
+/// readBytes into `out`, whose room is used again.
+void readBytesInto(int number, int count, std::string& out);
+
 /// The bytes of binary file `number` from its read position on, as far as
 /// they are buffered (at least 64 KiB where the file holds that many);
 /// empty at the end. The view lasts until the next operation on the file.

@@ -19,7 +19,12 @@ std::string plainLine;  // the row being written, for plain-line output
 
 Cell& cell(int r, int c) { return memory.cells[(r - 1) * screenColumns + (c - 1)]; }
 
+// Without a screen (output through a pipe) nobody sees the cells of the
+// report area, only its lines; the cursor is still kept.
+int cellsShown = 1;
+
 void scrollReportArea() {
+  if (!cellsShown) return;
   std::memmove(&cell(1, 1), &cell(2, 1), sizeof(Cell) * screenColumns * (reportAreaRows - 1));
   for (int c = 1; c <= screenColumns; ++c) cell(reportAreaRows, c) = Cell{' ', attribute};
 }
@@ -85,8 +90,10 @@ void writeText(std::string_view bytes) {
   while (done < bytes.size()) {
     if (column > screenColumns) newRow();
     size_t fit = std::min(bytes.size() - done, size_t(screenColumns - column + 1));
-    Cell* at = &cell(row, column);
-    for (size_t i = 0; i < fit; ++i) at[i] = Cell{uint8_t(bytes[done + i]), attribute};
+    if (cellsShown) {
+      Cell* at = &cell(row, column);
+      for (size_t i = 0; i < fit; ++i) at[i] = Cell{uint8_t(bytes[done + i]), attribute};
+    }
     if (plain) plainLine.append(bytes.data() + done, fit);
     column += int(fit);
     done += fit;
@@ -139,6 +146,7 @@ void finishPlainOutput() {
 }
 
 void resetVideo() {
+  cellsShown = backend().hasScreen() ? 1 : 0;
   for (Cell& c : memory.cells) c = Cell{' ', 0x07};
   attribute = 0x07;
   row = 1;

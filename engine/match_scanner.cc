@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "dos/byte_vectors.h"
 #include "dos/files.h"
 #include "engine/run_settings.h"
 
@@ -27,37 +28,28 @@ constexpr std::array<unsigned char, 256> makeFoldTable() {
 
 constexpr std::array<unsigned char, 256> foldTable = makeFoldTable();
 
-bool isBlankedControl(unsigned char b) {
-  return static_cast<unsigned char>(b - 1) < 0x0E || b == 0x1A;
-}
-
 }  // namespace
 
 std::string foldCase(const std::string& text) {
-  // The plain letters in a loop the compiler makes vector code of; the
-  // table only where a byte from 80h up may be an accented letter.
-  std::string out(text.size(), '\0');
+  std::string out;
+  foldCaseInto(text, out);
+  return out;
+}
+
+void foldCaseInto(const std::string& text, std::string& out) {
+  // The plain letters sixteen at a time; the table only where a byte from
+  // 80h up may be an accented letter.
+  out.resize(text.size());
   const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
   unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
-  unsigned char high = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = in[i];
-    high |= c;
-    to[i] = static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c;
-  }
-  if (high & 0x80)
+  if (foldPlainLetters(in, text.size(), to))
     for (size_t i = 0; i < text.size(); ++i) to[i] = foldTable[in[i]];
-  return out;
 }
 
 std::string blankControls(const std::string& text) {
   std::string out(text.size(), '\0');
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
-  unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = in[i];
-    to[i] = isBlankedControl(c) ? ' ' : c;
-  }
+  blankControlBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                    reinterpret_cast<unsigned char*>(out.data()));
   return out;
 }
 
@@ -97,10 +89,12 @@ std::string readChunk() { return readBytes(searchFile, pieceLength); }
 bool atEnd() { return filePosition(searchFile) >= fileLength(searchFile); }
 
 void scanOnePiece() {
-  settings.chunk = readChunk();
-  settings.chunkUpper = foldCase(settings.chunk);
+  readBytesInto(searchFile, pieceLength, settings.chunk);
+  foldCaseInto(settings.chunk, settings.chunkUpper);
   settings.matchPos = findFrom(1, settings.chunkUpper, settings.searchText);
-  settings.matchCount = countOccurrences(settings.chunkUpper, settings.searchText);
+  // Without an occurrence there is nothing to count.
+  settings.matchCount =
+      settings.matchPos ? countOccurrences(settings.chunkUpper, settings.searchText) : 0;
 }
 
 namespace {
@@ -146,8 +140,6 @@ size_t firstContained(const std::string& folded, size_t at, const std::string& t
   return std::string::npos;
 }
 
-#pragma GCC push_options
-#pragma GCC optimize("O3")
 void foldInto(const char* from, size_t count, char* to, bool accents) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(from);
   unsigned char* out = reinterpret_cast<unsigned char*>(to);
@@ -155,13 +147,8 @@ void foldInto(const char* from, size_t count, char* to, bool accents) {
     for (size_t i = 0; i < count; ++i) out[i] = foldTable[in[i]];
     return;
   }
-  // The plain letters only: a loop the compiler turns into vector code.
-  for (size_t i = 0; i < count; ++i) {
-    unsigned char c = in[i];
-    out[i] = static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c;
-  }
+  foldPlainLetters(in, count, out);
 }
-#pragma GCC pop_options
 
 }  // namespace
 
@@ -172,7 +159,12 @@ int64_t piecesWithoutText() {
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
   if (text.size() > static_cast<size_t>(pieceLength)) return whole;
   const bool accents = holdsFoldedAccent(text);
-  const size_t rare = rarestIndex(text);
+  static std::string rareFor;
+  static size_t rare = 0;
+  if (rareFor != text) {
+    rare = rarestIndex(text);
+    rareFor = text;
+  }
   static thread_local std::string folded;
   // Look ahead in growing steps, so that a file dense with matches does not
   // fold far more than it reports.

@@ -8,6 +8,9 @@
 /// `text` with a to z and the seven accented pairs of code page 437 upper-cased.
 std::string foldCase(const std::string& text);
 
+/// foldCase into `out`, whose room is used again.
+void foldCaseInto(const std::string& text, std::string& out);
+
 /// `text` with the bytes 01h to 0Eh and 1Ah replaced by blanks.
 std::string blankControls(const std::string& text);
 

@@ -23,6 +23,14 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
     runStart = j - 1;
     setColour(colour, 0);
   };
+  if (count <= 1) {
+    // With one occurrence (or none) the walk never searches again: the
+    // colour changes at the occurrence and after it, nowhere else.
+    if (p >= 1 && p <= n) colourFrom(p, colourYellow);
+    if (p + length >= 1 && p + length <= n) colourFrom(p + length, settings.reportColour);
+    writeText(bytes.substr(runStart));
+    return p;
+  }
   for (int j = 1; j <= n; ++j) {
     if (j == p) colourFrom(j, colourYellow);
     if (j == p + length) colourFrom(j, settings.reportColour);

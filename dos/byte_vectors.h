@@ -1,0 +1,16 @@
+// Byte loops of the scanner sixteen bytes at a time, in the compiler's
+// portable vector types: folding the plain letters and blanking the
+// control characters of a piece or of a whole buffer.
+#pragma once
+
+#include <cstddef>
+
+/// Writes `count` bytes of `from` to `to` with a to z upper-cased; returns
+/// whether any byte is 80h or more (and may be an accented letter).
+bool foldPlainLetters(const unsigned char* from, size_t count, unsigned char* to);
+
+/// Writes `count` bytes of `from` to `to` with 01h to 0Eh and 1Ah blanked.
+void blankControlBytes(const unsigned char* from, size_t count, unsigned char* to);
+
+/// Whether every byte of `from` is printable ASCII (20h to 7Eh) or 00h.
+bool plainAsciiOrNul(const unsigned char* from, size_t count);
