@@ -1,0 +1,46 @@
+// The sixteen-at-a-time byte loops agree with the plain rules at every
+// byte value and every length, tails included.
+#include "dos/byte_vectors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string everyByteRepeated(size_t length, int shift) {
+  std::string s(length, '\0');
+  for (size_t i = 0; i < length; ++i) s[i] = static_cast<char>((i * 7 + shift) & 0xFF);
+  return s;
+}
+
+const unsigned char* bytesOf(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+}  // namespace
+
+TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
+  for (size_t length : {0u, 1u, 15u, 16u, 17u, 70u, 255u, 256u, 300u}) {
+    for (int shift = 0; shift < 256; shift += 37) {
+      std::string in = everyByteRepeated(length, shift);
+      std::string folded(length, '\0'), blanked(length, '\0');
+      bool high = foldPlainLetters(bytesOf(in), length, reinterpret_cast<unsigned char*>(folded.data()));
+      blankControlBytes(bytesOf(in), length, reinterpret_cast<unsigned char*>(blanked.data()));
+      bool anyHigh = false, plain = true;
+      for (size_t i = 0; i < length; ++i) {
+        unsigned char c = in[i];
+        anyHigh |= c >= 0x80;
+        plain &= (c >= 0x20 && c <= 0x7E) || c == 0;
+        EXPECT_EQ(static_cast<unsigned char>(folded[i]), c >= 'a' && c <= 'z' ? c - 32 : c);
+        EXPECT_EQ(static_cast<unsigned char>(blanked[i]),
+                  (c >= 1 && c <= 0x0E) || c == 0x1A ? ' ' : c);
+      }
+      EXPECT_EQ(high, anyHigh) << length;
+      EXPECT_EQ(plainAsciiOrNul(bytesOf(in), length), plain) << length;
+    }
+  }
+  std::string text = "Plain text, with a 00h at the end.";
+  text += '\0';
+  EXPECT_TRUE(plainAsciiOrNul(bytesOf(text), text.size()));
+}
