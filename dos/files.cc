@@ -239,12 +239,11 @@ void readBytesInto(int number, int count, std::string& out) {
 
 std::string_view bufferedBytes(int number) {
   OpenFile& file = fileInMode(number, Mode::binary);
-  constexpr int64_t enough = 64 * 1024;
+  // Only an exhausted buffer is read again: a piece that runs past its end
+  // is read the ordinary way, so nothing held is read twice.
   int64_t offset = file.position - file.bufferStart;
-  int64_t held = int64_t(file.bufferLength) - offset;
-  int64_t bufferEnd = file.bufferStart + int64_t(file.bufferLength);
-  if (offset < 0 || held <= 0 || (held < enough && bufferEnd < file.length)) {
-    if (!refill(file)) return {};
+  if (offset < 0 || offset >= int64_t(file.bufferLength)) {
+    if (file.position >= file.length || !refill(file)) return {};
     offset = 0;
   }
   return std::string_view(file.buffer.data() + offset, file.bufferLength - size_t(offset));

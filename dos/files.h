@@ -35,7 +35,7 @@ std::string readBytes(int number, int count);
 void readBytesInto(int number, int count, std::string& out);
 
 /// The bytes of binary file `number` from its read position on, as far as
-/// they are buffered (at least 64 KiB where the file holds that many);
+/// they are buffered (the buffer is filled when it holds none of them);
 /// empty at the end. The view lasts until the next operation on the file.
 std::string_view bufferedBytes(int number);
 

@@ -48,17 +48,21 @@ void writeReportPrefix() {
   setColour(settings.reportColour, 0);
 }
 
+// Appends the record of `piece` unless the copy file has it already: each
+// piece of a file is written once, however often it is shown.
+void recordOnce(const std::string& piece) {
+  if (!settings.copyFileOpen) return;
+  int64_t position = filePosition(searchFile);
+  if (position <= settings.copyMark) return;
+  writeReportRecord(piece);
+  settings.copyMark = position;
+}
+
 }  // namespace
 
 void showReportLine() {
   settings.chunk = blankControls(settings.chunk);
-  if (settings.copyFileOpen) {
-    int64_t position = filePosition(searchFile);
-    if (position > settings.copyMark) {
-      writeReportRecord(settings.chunk);
-      settings.copyMark = position;
-    }
-  }
+  recordOnce(settings.chunk);
   if (!settings.screenOff) {
     writeReportPrefix();
     settings.matchPos =
@@ -83,13 +87,7 @@ void showContextLines() {
     if (p > 0) {
       writeReportPrefix();
       highlightWalk(piece, upper, p, c);
-      if (settings.copyFileOpen) {
-        int64_t position = filePosition(searchFile);
-        if (position > settings.copyMark) {
-          writeReportRecord(piece);
-          settings.copyMark = position;
-        }
-      }
+      recordOnce(piece);
       setColour(settings.reportColour, 0);
       writeText(std::string(1, '\0'));
       endLine();

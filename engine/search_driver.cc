@@ -60,7 +60,7 @@ void showNotFound() {
 
 void showFileHeader() {
   setColour(colourGreen, 0);
-  writeLineText(std::string(50, '\xC4'));
+  writeLineText(horizontalRule());
   pagePause();
   setColour(colourLightBlue, 0);
   writeText("FILE: ");
@@ -85,25 +85,27 @@ void searchOneFile() {
   Indicator ind;
   const int showIndicator = !settings.screenOff;
   const int escLineWanted = settings.interactive || !settings.copyFileOpen;
-  for (;;) {
-    // Pieces known to hold no occurrence get everything a piece gets but
-    // the scan: the count, the indicator, the reminder, the look for ESC.
-    for (int64_t clean = piecesWithoutText(); clean > 0; --clean) {
-      ++ind.pieceCount;
-      if (showIndicator) stepIndicator(ind);
-      if (!settings.escLineShown && escLineWanted) showEscLine();
-      if (keyWaiting() && inkey() == "\x1B") endSearchByEscape();
-      setFilePosition(searchFile, filePosition(searchFile) + pieceLength);
-      if (atEnd()) goto fileDone;
-    }
+  // What every piece gets before it is read: the count, the indicator, the
+  // reminder and the look for ESC.
+  auto beginPiece = [&] {
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
     if (!settings.escLineShown && escLineWanted) showEscLine();
     if (keyWaiting() && inkey() == "\x1B") endSearchByEscape();
+  };
+  for (;;) {
+    // Pieces known to hold no occurrence are passed over without the scan.
+    int ended = 0;
+    for (int64_t clean = piecesWithoutText(); clean > 0 && !ended; --clean) {
+      beginPiece();
+      setFilePosition(searchFile, filePosition(searchFile) + pieceLength);
+      ended = atEnd();
+    }
+    if (ended) break;
+    beginPiece();
     scanOnePiece();
     if (settings.matchPos > 0) showReportLine();
     if (atEnd()) break;
   }
-fileDone:
   if (!settings.matchFound) showNotFound();
 }

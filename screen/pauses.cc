@@ -6,6 +6,7 @@
 #include "dos/files.h"
 #include "dos/machine.h"
 #include "dos/video.h"
+#include "engine/match_scanner.h"
 #include "engine/report_line.h"
 #include "engine/run_settings.h"
 #include "screen/search_another.h"
@@ -79,7 +80,7 @@ void matchPause() {
       settings.contextBlocks = 1;
       showContextLines();
     }
-    if (filePosition(searchFile) >= fileLength(searchFile)) {
+    if (atEnd()) {
       setColour(settings.reportColour, 0);
       if (settings.interactive) waitForKey();
       clearStatusRow();
