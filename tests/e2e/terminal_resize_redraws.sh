@@ -2,10 +2,7 @@
 # lost while it was small comes back once it is 80x25 again.
 source "$(dirname "$0")/terminal_session.bash"
 
-make_large_file BIG.TXT 512G
-start_txtfind 'C:\BIG.TXT' '"x"'
-wait_for 20 pane_shows "ESC - Quit" || fail "no 'ESC - Quit' during the search"
-program_running || fail "the search was over before the resize"
+start_long_search "the resize"
 
 tm resize-window -x 60 -y 12
 wait_for 5 eval '! pane_shows "ESC - Quit"' || fail "the small window still shows row 25"
@@ -20,6 +17,6 @@ expect_text 25 36 'ESC - Quit'
 expect_colour 25 36 10 93
 program_running || fail "the program did not survive the resize"
 tm send-keys Escape
-wait_for 15 has_file status || fail "ESC did not end the search"
+wait_for_end ESC
 expect_cooked_modes stty
 finish

@@ -176,3 +176,27 @@ expect_cursor_visible() {
 make_large_file() {
   truncate -s "$2" "$DRIVE/$1"
 }
+
+# Starts a search of half a terabyte of zeros (a sparse file: far longer to
+# search than any test waits) and waits until it runs; $1 names what the
+# test does next, for the message.
+start_long_search() {
+  make_large_file BIG.TXT 512G
+  start_txtfind 'C:\BIG.TXT' '"x"'
+  wait_for 20 pane_shows "ESC - Quit" || fail "no 'ESC - Quit' during the search"
+  program_running || fail "the search was over before $1"
+}
+
+# Waits for the program to end after $1 (what ended it) and sets STATUS.
+wait_for_end() {
+  wait_for 15 has_file status || fail "$1 did not end the program"
+  STATUS=$(cat "$WORK/status" 2>/dev/null)
+}
+
+# Fails unless the shell went on after the program with the terminal's
+# modes and cursor given back.
+expect_terminal_given_back() {
+  wait_for 5 pane_shows "after the program" || fail "the shell did not go on after txtfind"
+  expect_cooked_modes stty
+  expect_cursor_visible
+}

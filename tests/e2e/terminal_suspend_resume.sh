@@ -26,9 +26,8 @@ expect_colour 2 1 6 94
 expect_text 25 36 'ESC - Quit'
 
 tm send-keys Escape
-wait_for 15 has_file status || fail "ESC did not end the search after fg"
-status=$(cat "$WORK/status" 2>/dev/null)
-[ "$status" = 0 ] || [ "$status" = 1 ] || fail "exit status '$status' after ESC, not 0 or 1"
+wait_for_end "ESC after fg"
+[ "$STATUS" = 0 ] || [ "$STATUS" = 1 ] || fail "exit status '$STATUS' after ESC, not 0 or 1"
 wait_for 5 pane_shows "after the program" || fail "the shell did not go on after txtfind"
 expect_cooked_modes stty
 finish
