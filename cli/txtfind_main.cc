@@ -4,8 +4,8 @@
 
 #include "cli/txtfind_run.h"
 #include "dos/drives.h"
-#include "dos/host_backend.h"
-#include "dos/host_signals.h"
+#include "host/host_backend.h"
+#include "host/host_signals.h"
 #include "dos/machine.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
   installBackend(makeHostBackend(0));
   mapDrivesFromEnvironment();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return runTxtfind(arguments);
+  int status = runTxtfind(arguments);
+  if (status == signalEndStatus()) endBySignal();
+  return status;
 }

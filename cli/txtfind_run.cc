@@ -8,7 +8,6 @@
 #include "dos/drives.h"
 #include "dos/errors.h"
 #include "dos/files.h"
-#include "dos/host_signals.h"
 #include "dos/machine.h"
 #include "dos/video.h"
 #include "engine/match_scanner.h"

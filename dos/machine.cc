@@ -1,17 +1,45 @@
 // The machine's keyboard, clock and speaker, passed to the backend in force.
+// The machine knows its backend only through MachineBackend; the program's
+// main installs the host's, a test its script.
 #include "dos/machine.h"
 
 #include <cmath>
 
 #include "dos/cp437.h"
+#include "dos/errors.h"
 #include "dos/files.h"
-#include "dos/host_signals.h"
-#include "dos/scripted_backend.h"
 #include "dos/video.h"
 
 namespace {
 
-std::unique_ptr<MachineBackend> current = std::make_unique<ScriptedBackend>();
+// Until a backend is installed: no screen, no keys, nothing shown.
+class NoBackend : public MachineBackend {
+ public:
+  bool keyWaiting() override { return false; }
+  std::string takeKey() override { return ""; }
+  std::string waitKey() override { return "\r"; }
+  long ticks() override { return ticks_; }
+  void waitTicks(long count) override { ticks_ += count; }
+  void sound(int, int) override {}
+  bool hasScreen() override { return false; }
+  void videoChanged() override {}
+  void flushVideo() override {}
+  void takeOverScreen() override {}
+  bool screenTakenOver() override { return false; }
+  void writePlainLine(const std::string&) override {}
+  void writeErrorLine(const std::string&) override {}
+  void endSession() override {}
+  int endRequested() override { return 0; }
+
+ private:
+  long ticks_ = 0;
+};
+
+std::unique_ptr<MachineBackend> current = std::make_unique<NoBackend>();
+
+void checkInterrupt() {
+  if (int status = current->endRequested()) endProgram(status);
+}
 
 }  // namespace
 

@@ -39,6 +39,9 @@ class MachineBackend {
   virtual void writeErrorLine(const std::string& utf8) = 0;
   /// The program ends: play out tones, put the terminal back.
   virtual void endSession() = 0;
+  /// The exit status with which the host asks the program to end (a signal:
+  /// 128 plus its number); 0 while nothing asks.
+  virtual int endRequested() = 0;
 };
 
 /// Installs `backend` as the machine's and resets the screen.
@@ -47,7 +50,8 @@ void installBackend(std::unique_ptr<MachineBackend> backend);
 /// The backend in force.
 MachineBackend& backend();
 
-/// Whether a key is waiting (also notices a pending interrupt).
+/// Whether a key is waiting; a request of the host to end the program
+/// (a signal) ends it here, as at every look at the keyboard and every wait.
 bool keyWaiting();
 
 /// Takes a waiting key without waiting; "" when none is waiting.

@@ -54,12 +54,14 @@ terminal_name() {
 
 # Writes $WORK/$1: a script that runs txtfind with the remaining arguments,
 # its process id in $WORK/pid, its exit status in $WORK/status, and the
-# terminal's modes after it in $WORK/stty.
+# terminal's modes after it in $WORK/stty. The script itself ignores Ctrl-C
+# and Ctrl-\ so that it lives to record what they did to txtfind.
 write_runner() {
   local script=$1 args="" a
   shift
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   {
+    echo "trap '' INT QUIT"
     echo "cd $(printf '%q' "$WORK")"
     echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
     echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfind $(printf '%q' "$TXTFIND")$args"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 /// Installs a fresh scripted machine (a screen unless `withScreen` is 0),
 /// fresh run settings and no open files; returns the machine.

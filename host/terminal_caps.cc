@@ -1,5 +1,5 @@
 // Terminfo through tinfo: only the few numbers and flags the renderer needs.
-#include "dos/terminal_caps.h"
+#include "host/terminal_caps.h"
 
 #include <term.h>
 #include <unistd.h>

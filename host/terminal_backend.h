@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/machine.h"
-#include "dos/terminal_render.h"
+#include "host/terminal_render.h"
 
 /// Whether the terminal on standard output has fewer than 80 columns or 25
 /// rows (0 when standard output is no terminal or its size is unknown).
@@ -42,6 +42,7 @@ class TerminalBackend : public MachineBackend {
   void writePlainLine(const std::string& utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
+  int endRequested() override;
 
   /// Puts the terminal back without drawing anything more (the atexit net).
   void restoreTerminal();

@@ -1,6 +1,6 @@
 // The scripted machine: keys appear after a given number of keyboard looks,
 // and the clock moves only when the program waits.
-#include "dos/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 void ScriptedBackend::pressKey(const std::string& key, int afterPolls) {
   keys_.push_back({key, polls + afterPolls});

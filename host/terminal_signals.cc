@@ -1,7 +1,7 @@
 // The terminal's side of signals. Handlers may only touch flags and make
 // async-signal-safe calls (tcsetattr, write, sigaction, raise), so all they
 // need is kept here ready, and the bytes are formatted without allocation.
-#include "dos/terminal_signals.h"
+#include "host/terminal_signals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 // The key decoder, from the bytes a terminal sends to the keys DOS gives.
-#include "dos/terminal_keys.h"
+#include "host/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@ class PipeBackend : public MachineBackend {
   void writePlainLine(const std::string& utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
+  int endRequested() override;
 };
 
 /// Writes all of `text` to `fd`, retrying after interruptions; false when

@@ -1,5 +1,5 @@
 // The bytes that hand the screen back to the shell, on every way out.
-#include "dos/terminal_signals.h"
+#include "host/terminal_signals.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // millions of times a second, so those only count down; every few dozen
 // calls the clock is looked at, the keyboard read at most every few
 // milliseconds and a frame drawn at most every frameIntervalMs.
-#include "dos/terminal_backend.h"
+#include "host/terminal_backend.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,11 +14,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "dos/host_signals.h"
-#include "dos/pipe_backend.h"
-#include "dos/terminal_caps.h"
-#include "dos/terminal_keys.h"
-#include "dos/terminal_signals.h"
+#include "host/host_signals.h"
+#include "host/pipe_backend.h"
+#include "host/terminal_caps.h"
+#include "host/terminal_keys.h"
+#include "host/terminal_signals.h"
 #include "dos/video.h"
 
 namespace {
@@ -356,6 +356,8 @@ void TerminalBackend::endSession() {
   flushVideo();
   restoreTerminal();
 }
+
+int TerminalBackend::endRequested() { return signalEndStatus(); }
 
 void TerminalBackend::restoreTerminal() {
   if (ended_) return;

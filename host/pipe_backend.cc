@@ -1,7 +1,7 @@
 // Plain output through a pipe. Lines are gathered and written in large
 // blocks: a search that reports a million lines must not make a million
 // system calls.
-#include "dos/pipe_backend.h"
+#include "host/pipe_backend.h"
 
 #include <cerrno>
 #include <ctime>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "dos/errors.h"
-#include "dos/host_signals.h"
+#include "host/host_signals.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void PipeBackend::writePlainLine(const std::string& utf8) {
     // Nobody reads the report any more (txtfind ... | head): stop searching,
     // as a program killed by the broken pipe would.
     if (readerGone) {
-      checkInterrupt();
+      if (int status = signalEndStatus()) endProgram(status);
       endProgram(exitReaderGone);
     }
   }
@@ -95,3 +95,5 @@ void PipeBackend::writeErrorLine(const std::string& utf8) {
 }
 
 void PipeBackend::endSession() { flushPending(); }
+
+int PipeBackend::endRequested() { return signalEndStatus(); }

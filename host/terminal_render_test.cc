@@ -1,6 +1,6 @@
 // The renderer, from the screen the terminal shows and the one wanted to the
 // bytes sent.
-#include "dos/terminal_render.h"
+#include "host/terminal_render.h"
 
 #include <gtest/gtest.h>
 

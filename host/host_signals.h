@@ -8,9 +8,14 @@
 /// Installs the handlers for INT, TERM, HUP, QUIT and the fatal signals.
 void installSignalHandlers();
 
-/// Ends the program with exit status 128 + the signal's number (130 for
-/// Ctrl-C) when a signal asked for it.
-void checkInterrupt();
+/// The exit status a signal asks the program to end with: 128 + its number
+/// (130 for Ctrl-C); 0 while none came.
+int signalEndStatus();
+
+/// Ends the process by the signal that asked it to end, with the signal's
+/// default action, so that a shell running a script stops the script as it
+/// would for any program; returns at once when no signal came.
+void endBySignal();
 
 /// Whether a signal asked the program to end.
 int interruptPending();

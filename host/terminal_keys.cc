@@ -1,6 +1,6 @@
 // The key decoder: xterm, VT, tmux and Linux console sequences (CSI and
 // SS3, modifiers ignored) become PC keys; UTF-8 text becomes code page 437.
-#include "dos/terminal_keys.h"
+#include "host/terminal_keys.h"
 
 #include "dos/cp437.h"
 

@@ -1,6 +1,6 @@
 // The renderer: PC colours to the terminal's 16 indexed colours, cells to
 // UTF-8 glyphs, cursor moves only where a run of changed cells breaks.
-#include "dos/terminal_render.h"
+#include "host/terminal_render.h"
 
 #include "dos/cp437.h"
 

@@ -41,6 +41,7 @@ class ScriptedBackend : public MachineBackend {
   void writePlainLine(const std::string& utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override { ended_ = 1; }
+  int endRequested() override { return endStatus_; }
 
   std::vector<Tone> tones;
   std::vector<long> waits;           ///< every wait, in ticks
@@ -60,5 +61,6 @@ class ScriptedBackend : public MachineBackend {
   int withScreen_;
   int takenOver_ = 0;
   int ended_ = 0;
+  int endStatus_ = 0;
   long ticks_ = 0;
 };

@@ -1,13 +1,13 @@
 // Chooses the host's backend for this process: the terminal when standard
 // output is one that can hold the 80 x 25 screen, plain lines otherwise.
-#include "dos/host_backend.h"
+#include "host/host_backend.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-#include "dos/pipe_backend.h"
-#include "dos/terminal_backend.h"
+#include "host/pipe_backend.h"
+#include "host/terminal_backend.h"
 
 std::unique_ptr<MachineBackend> makeHostBackend(int interactiveProgram) {
   const char* term = std::getenv("TERM");

@@ -2,14 +2,14 @@
 // ends at its next look at the keyboard (at least once per 70-byte piece),
 // which closes the copy file whole and puts the terminal back. A second
 // such signal, or a fatal one, puts the terminal back at once and ends.
-#include "dos/host_signals.h"
+#include "host/host_signals.h"
 
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include "dos/errors.h"
-#include "dos/terminal_signals.h"
+#include "host/terminal_signals.h"
 
 namespace {
 
@@ -56,8 +56,22 @@ void installSignalHandlers() {
 
 int interruptPending() { return pending != 0; }
 
-void checkInterrupt() {
-  if (pending) endProgram(128 + pending);
+int signalEndStatus() { return pending ? 128 + pending : 0; }
+
+void endBySignal() {
+  int sig = pending;
+  if (!sig) return;
+  // Ctrl-\ ends the search as Ctrl-C does; it leaves no core file behind.
+  if (sig == SIGQUIT) {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+  std::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
 }
 
 void setEmergencyRestore(int fd, const std::string& bytes) {
