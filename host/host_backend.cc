@@ -1,5 +1,5 @@
 // Chooses the host's backend for this process: the terminal when standard
-// output is one that can hold the 80 x 25 screen, plain lines otherwise.
+// output is one that can show the screen, plain lines otherwise.
 #include "host/host_backend.h"
 
 #include <cstdlib>
@@ -9,11 +9,23 @@
 #include "host/pipe_backend.h"
 #include "host/terminal_backend.h"
 
+namespace {
+
+// txtfind shows the bottom rows of its screen on a terminal of fewer rows
+// (row 25 on the last one); below these it is plain lines.
+constexpr int fewestColumns = 80;
+constexpr int fewestRows = 10;
+
+}  // namespace
+
 std::unique_ptr<MachineBackend> makeHostBackend(int interactiveProgram) {
   const char* term = std::getenv("TERM");
   int dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-  // Too small a terminal gets the plain lines too; the interactive program
-  // asks terminalTooSmall() first and says why it cannot run.
-  if (!isatty(STDOUT_FILENO) || dumb || terminalTooSmall()) return std::make_unique<PipeBackend>();
+  if (!isatty(STDOUT_FILENO) || dumb) return std::make_unique<PipeBackend>(0);
+  int rows = 0;
+  int columns = 0;
+  if (!interactiveProgram && terminalSizeOf(STDOUT_FILENO, rows, columns) &&
+      (columns < fewestColumns || rows < fewestRows))
+    return std::make_unique<PipeBackend>(1);
   return std::make_unique<TerminalBackend>(interactiveProgram);
 }

@@ -14,22 +14,30 @@
 namespace {
 
 volatile sig_atomic_t pending = 0;
-int restoreFd = -1;
-char restoreBytes[256];
-size_t restoreLength = 0;
 
-void emergencyRestore() {
-  if (restoreFd >= 0 && restoreLength > 0) {
-    ssize_t ignored = ::write(restoreFd, restoreBytes, restoreLength);
-    (void)ignored;
+// The screen and the terminal's modes, when a terminal is in use.
+void emergencyRestore() { restoreTerminalNow(1); }
+
+// Dies by `sig` with its default action; async-signal-safe.
+void dieBy(int sig) {
+  // Ctrl-\ ends the search as Ctrl-C does; it leaves no core file behind.
+  if (sig == SIGQUIT) {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
   }
-  restoreTerminalNow();  // the screen and the terminal's modes, when a terminal is in use
+  std::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
 }
 
 void onEndRequest(int sig) {
   if (pending) {
     emergencyRestore();
-    _exit(128 + sig);
+    dieBy(sig);
   }
   pending = sig;
 }
@@ -59,23 +67,5 @@ int interruptPending() { return pending != 0; }
 int signalEndStatus() { return pending ? 128 + pending : 0; }
 
 void endBySignal() {
-  int sig = pending;
-  if (!sig) return;
-  // Ctrl-\ ends the search as Ctrl-C does; it leaves no core file behind.
-  if (sig == SIGQUIT) {
-    rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-  }
-  std::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-}
-
-void setEmergencyRestore(int fd, const std::string& bytes) {
-  restoreFd = fd;
-  restoreLength = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
-  std::memcpy(restoreBytes, bytes.data(), restoreLength);
+  if (pending) dieBy(pending);
 }

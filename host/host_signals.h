@@ -3,8 +3,6 @@
 // terminal put back; a fatal signal puts the terminal back at once.
 #pragma once
 
-#include <string>
-
 /// Installs the handlers for INT, TERM, HUP, QUIT and the fatal signals.
 void installSignalHandlers();
 
@@ -19,6 +17,3 @@ void endBySignal();
 
 /// Whether a signal asked the program to end.
 int interruptPending();
-
-/// Bytes that a fatal signal writes to `fd` to put the terminal back ("" for none).
-void setEmergencyRestore(int fd, const std::string& bytes);

@@ -78,7 +78,7 @@ void PipeBackend::writePlainLine(const std::string& utf8) {
   if (readerGone) return;
   pending += utf8;
   pending += '\n';
-  if (pending.size() >= 1 << 16) {
+  if (lineAtATime_ || pending.size() >= 1 << 16) {
     flushPending();
     // Nobody reads the report any more (txtfind ... | head): stop searching,
     // as a program killed by the broken pipe would.

@@ -1,11 +1,15 @@
-// The host machine when standard output is not a terminal: plain lines on
-// standard output, no keyboard, the real clock.
+// The host machine when standard output is not a terminal, or a terminal
+// too narrow for the screen: plain lines on standard output, no keyboard,
+// the real clock.
 #pragma once
 
 #include "dos/machine.h"
 
 class PipeBackend : public MachineBackend {
  public:
+  /// `lineAtATime` 1 writes each line as soon as it is complete (a person
+  /// reads them); 0 gathers lines into large blocks (a program reads them).
+  explicit PipeBackend(int lineAtATime = 0) : lineAtATime_(lineAtATime) {}
   bool keyWaiting() override { return false; }
   std::string takeKey() override { return ""; }
   std::string waitKey() override;
@@ -21,6 +25,9 @@ class PipeBackend : public MachineBackend {
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;
+
+ private:
+  int lineAtATime_;
 };
 
 /// Writes all of `text` to `fd`, retrying after interruptions; false when

@@ -79,19 +79,19 @@ const char* const enterAlternateBytes = "\x1B[?1049h\x1B[H\x1B[2J";
 
 }  // namespace
 
-int terminalTooSmall() {
+int terminalSizeOf(int fd, int& rows, int& columns) {
   winsize size;
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  if (!isatty(fd) || ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
   if (size.ws_row == 0 || size.ws_col == 0) return 0;
-  return size.ws_row < screenRows || size.ws_col < screenColumns;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return 1;
 }
 
-std::string terminalTooSmallMessage() {
-  return "txtfindp needs a terminal of at least 80 columns and 25 rows";
-}
-
-TerminalBackend::TerminalBackend(int alternateScreen) : alternate_(alternateScreen ? 1 : 0) {
-  if (isatty(STDIN_FILENO)) {
+TerminalBackend::TerminalBackend(int alternateScreen, int inputFd) : alternate_(alternateScreen ? 1 : 0) {
+  if (inputFd != -2) {
+    inputFd_ = inputFd;
+  } else if (isatty(STDIN_FILENO)) {
     inputFd_ = STDIN_FILENO;
   } else {
     inputFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -106,11 +106,11 @@ TerminalBackend::TerminalBackend(int alternateScreen) : alternate_(alternateScre
   activeTerminal = this;
   if (alternate_) {
     enterRawMode();
-    writeAll(STDOUT_FILENO, enterAlternateBytes);
+    send(enterAlternateBytes);
     takenOver_ = 1;
     wholePending_ = 1;
     dirty_ = 1;
-    setScreenInUse(screenAlternate, 1);
+    noteScreenInUse();
   }
 }
 
@@ -120,15 +120,32 @@ TerminalBackend::~TerminalBackend() {
   if (ownInputFd_) close(inputFd_);
 }
 
+void TerminalBackend::send(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
+
+long TerminalBackend::clockMs() { return coarseMs(); }
+
+int TerminalBackend::terminalSize(int& rows, int& columns) {
+  return terminalSizeOf(STDOUT_FILENO, rows, columns);
+}
+
 void TerminalBackend::measureTerminal() {
   TerminalCaps caps = terminalCaps();
   traits_.brightAsBold = caps.colours < 16;
   traits_.avoidLastCell = caps.autoMargins && !caps.lateWrap;
-  winsize size;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    traits_.rows = size.ws_row;
-    traits_.columns = size.ws_col;
+  int rows = 0;
+  int columns = 0;
+  if (terminalSize(rows, columns)) {
+    traits_.rows = rows;
+    traits_.columns = columns;
   }
+  // txtfind on a short terminal shows the newest rows and its status row;
+  // txtfindp's screen is drawn from the top.
+  traits_.firstRow = alternate_ ? 1 : bottomViewFirstRow(traits_.rows);
+}
+
+void TerminalBackend::noteScreenInUse() {
+  setScreenInUse(alternate_ ? screenAlternate : screenNormal, terminalRowOf(shown_.cursorRow, traits_),
+                 shown_.cursorColumn, terminalRowOf(statusRow, traits_));
 }
 
 void TerminalBackend::enterRawMode() {
@@ -222,24 +239,24 @@ void TerminalBackend::drawFrame(long nowMs) {
   wholePending_ = 0;
   dirty_ = 0;
   lastFrameMs_ = nowMs;
-  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes);
-  setScreenInUse(alternate_ ? screenAlternate : screenNormal, wanted.cursorRow);
+  if (!bytes.empty()) send(bytes);
   shown_ = wanted;
+  noteScreenInUse();
 }
 
 void TerminalBackend::flushPlain() {
   if (plain_.empty()) return;
-  writeAll(STDOUT_FILENO, plain_);
+  send(plain_);
   plain_.clear();
 }
 
 bool TerminalBackend::keyWaiting() {
-  if (--countdown_ <= 0) look(coarseMs());
+  if (--countdown_ <= 0) look(clockMs());
   return !keys_.empty();
 }
 
 std::string TerminalBackend::takeKey() {
-  if (keys_.empty() && --countdown_ <= 0) look(coarseMs());
+  if (keys_.empty() && --countdown_ <= 0) look(clockMs());
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -258,7 +275,7 @@ std::string TerminalBackend::waitKey() {
   std::string key;
   for (;;) {
     actOnSignals();
-    long now = coarseMs();
+    long now = clockMs();
     readInput(now);
     if (takenOver_ && (dirty_ || wholePending_)) drawFrame(now);
     if (!keys_.empty()) {
@@ -293,7 +310,7 @@ void TerminalBackend::waitTicks(long count) {
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   for (;;) {
     actOnSignals();
-    if (takenOver_ && (dirty_ || wholePending_)) drawFrame(coarseMs());
+    if (takenOver_ && (dirty_ || wholePending_)) drawFrame(clockMs());
     if (interruptPending()) break;
     double left = deadline - preciseMs();
     if (left <= 0) break;
@@ -306,20 +323,15 @@ void TerminalBackend::waitTicks(long count) {
 void TerminalBackend::sound(int hertz, int ticks) {
   // A terminal has no tones, only the bell: one ring for a whole tune.
   double now = preciseMs();
-  if (hertz > 0 && now >= soundUntilMs_ + bellQuietMs) writeAll(STDOUT_FILENO, "\a");
+  if (hertz > 0 && now >= soundUntilMs_ + bellQuietMs) send("\a");
   if (soundUntilMs_ < now) soundUntilMs_ = now;
   if (ticks > 0) soundUntilMs_ += ticks * 1000.0 / ticksPerSecond;
-}
-
-void TerminalBackend::videoChanged() {
-  dirty_ = 1;
-  if (--countdown_ <= 0) look(coarseMs());
 }
 
 void TerminalBackend::flushVideo() {
   actOnSignals();
   flushPlain();
-  if (takenOver_ && !ended_ && (dirty_ || wholePending_)) drawFrame(coarseMs());
+  if (takenOver_ && !ended_ && (dirty_ || wholePending_)) drawFrame(clockMs());
 }
 
 void TerminalBackend::takeOverScreen() {
@@ -331,7 +343,7 @@ void TerminalBackend::takeOverScreen() {
   wholePending_ = 1;
   dirty_ = 1;
   countdown_ = 0;
-  setScreenInUse(screenNormal, 1);
+  noteScreenInUse();
 }
 
 void TerminalBackend::writePlainLine(const std::string& utf8) {
@@ -363,10 +375,11 @@ void TerminalBackend::restoreTerminal() {
   if (ended_) return;
   ended_ = 1;
   flushPlain();
-  if (takenOver_) writeAll(STDOUT_FILENO, leaveScreenBytes(alternate_ ? screenAlternate : screenNormal,
-                                                           shown_.cursorRow));
-  setScreenInUse(screenNone, 1);
-  restoreTerminalNow();  // the modes, with nothing more written now that no screen is in use
+  if (takenOver_)
+    send(leaveScreenBytes(alternate_ ? screenAlternate : screenNormal,
+                          terminalRowOf(shown_.cursorRow, traits_), shown_.cursorColumn, 0));
+  setScreenInUse(screenNone, 1, 1, 0);
+  restoreTerminalNow(0);  // the modes, with nothing more written now that no screen is in use
   raw_ = 0;
   removeTerminalSignalHandlers();
   if (!errors_.empty()) writeAll(STDERR_FILENO, errors_);

@@ -1,5 +1,7 @@
 // The host machine on a real terminal: the video memory drawn at the top
-// left, keys read from the terminal in raw mode, the bell for the speaker.
+// left (txtfind on a terminal of fewer than 25 rows: its bottom rows, so that
+// row 25 stands on the last one), keys read from the terminal in raw mode,
+// the bell for the speaker.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +11,26 @@
 #include "dos/machine.h"
 #include "host/terminal_render.h"
 
-/// Whether the terminal on standard output has fewer than 80 columns or 25
-/// rows (0 when standard output is no terminal or its size is unknown).
-int terminalTooSmall();
-
-/// The one line the interactive program gives on a terminal that is too small.
-std::string terminalTooSmallMessage();
+/// The size of the terminal on `fd`; 0 when `fd` is no terminal or its size
+/// is unknown.
+int terminalSizeOf(int fd, int& rows, int& columns);
 
 /// The machine on the terminal of standard output (see the file comment).
 class TerminalBackend : public MachineBackend {
  public:
   /// `alternateScreen` 1 (txtfindp) draws on the alternate screen from the
   /// start; 0 (txtfind) prints plain lines until the screen is taken over and
-  /// leaves its last screen on the normal one.
-  explicit TerminalBackend(int alternateScreen);
+  /// leaves its last screen on the normal one. `inputFd` is where the keys
+  /// come from: -2 for the terminal (standard input, else /dev/tty), -1 for none.
+  explicit TerminalBackend(int alternateScreen, int inputFd = -2);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // The machine's calls, as MachineBackend describes them.
+  // The machine's calls, as MachineBackend describes them. A frame is drawn
+  // only where the program's screen is whole: at a look at the keyboard
+  // (between two pieces of a search), before every wait and at the end; a
+  // cell write only marks the screen changed.
   bool keyWaiting() override;
   std::string takeKey() override;
   std::string waitKey() override;
@@ -35,7 +38,7 @@ class TerminalBackend : public MachineBackend {
   void waitTicks(long count) override;
   void sound(int hertz, int ticks) override;
   bool hasScreen() override { return true; }
-  void videoChanged() override;
+  void videoChanged() override { dirty_ = 1; }
   void flushVideo() override;
   void takeOverScreen() override;
   bool screenTakenOver() override { return takenOver_ != 0; }
@@ -46,6 +49,18 @@ class TerminalBackend : public MachineBackend {
 
   /// Puts the terminal back without drawing anything more (the atexit net).
   void restoreTerminal();
+
+ protected:
+  // What the backend asks of the host, apart from the keys and the signals;
+  // a test puts its own in their place.
+  /// Sends `bytes` to the terminal.
+  virtual void send(const std::string& bytes);
+  /// A monotonic clock in milliseconds, a few milliseconds coarse.
+  virtual long clockMs();
+  /// The terminal's size; 0 when it is unknown.
+  virtual int terminalSize(int& rows, int& columns);
+  /// The terminal's size and capabilities, again after a resize.
+  void measureTerminal();
 
  private:
   /// Keys one by one without echo, signals kept; once, when first needed.
@@ -58,8 +73,8 @@ class TerminalBackend : public MachineBackend {
   void actOnSignals();
   /// Sends the changes since the last frame (all of it after a clear).
   void drawFrame(long nowMs);
-  /// The terminal's size and capabilities, again after a resize.
-  void measureTerminal();
+  /// Tells the signal handlers what leaving the screen must undo.
+  void noteScreenInUse();
   /// Writes the plain lines gathered so far.
   void flushPlain();
 

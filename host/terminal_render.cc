@@ -51,28 +51,39 @@ std::string attributeSgr(uint8_t attribute, int brightAsBold) {
   return sgr;
 }
 
+int bottomViewFirstRow(int terminalRows) {
+  return terminalRows > 0 && terminalRows < screenRows ? screenRows - terminalRows + 1 : 1;
+}
+
+int terminalRowOf(int row, const TerminalTraits& traits) {
+  int shownRow = row - traits.firstRow + 1;
+  return shownRow < 1 ? 1 : shownRow;
+}
+
 std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int whole,
                         const TerminalTraits& traits) {
   std::string out;
-  int atRow = 0;     // where the terminal's cursor is; 0 when not known
+  int atRow = 0;     // where the terminal's cursor is, in terminal rows; 0 when not known
   int atColumn = 0;
   int drew = 0;
   int attribute = -1;  // the colour in force; -1 for the terminal's default
-  int lastRow = traits.rows < screenRows ? traits.rows : screenRows;
+  int firstRow = traits.firstRow < 1 ? 1 : traits.firstRow;
+  int lastRow = firstRow + traits.rows - 1 < screenRows ? firstRow + traits.rows - 1 : screenRows;
   int lastColumn = traits.columns < screenColumns ? traits.columns : screenColumns;
-  for (int r = 1; r <= lastRow; ++r) {
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const int tr = r - firstRow + 1;
     for (int c = 1; c <= lastColumn; ++c) {
       int index = (r - 1) * screenColumns + (c - 1);
       const Cell& cell = wanted.memory.cells[index];
       if (!whole && cell == shown.memory.cells[index]) continue;
-      if (traits.avoidLastCell && r == traits.rows && c == traits.columns) continue;
-      if (r != atRow || c != atColumn) appendCursorMove(out, r, c);
+      if (traits.avoidLastCell && tr == traits.rows && c == traits.columns) continue;
+      if (tr != atRow || c != atColumn) appendCursorMove(out, tr, c);
       if (cell.attribute != attribute) {
         out += attributeSgr(cell.attribute, traits.brightAsBold);
         attribute = cell.attribute;
       }
       appendGlyph(out, cell.character);
-      atRow = r;
+      atRow = tr;
       // Past the last column the terminal's cursor waits to wrap; no cell is
       // ever drawn there, so the next cell always moves the cursor itself.
       atColumn = c + 1;
@@ -80,10 +91,11 @@ std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int
     }
   }
   if (drew) out += "\x1B[0m";
-  int cursorMoved = atRow != 0 ? (atRow != wanted.cursorRow || atColumn != wanted.cursorColumn)
+  const int cursorRow = terminalRowOf(wanted.cursorRow, traits);
+  int cursorMoved = atRow != 0 ? (atRow != cursorRow || atColumn != wanted.cursorColumn)
                                : (shown.cursorRow != wanted.cursorRow ||
                                   shown.cursorColumn != wanted.cursorColumn);
-  if (whole || cursorMoved) appendCursorMove(out, wanted.cursorRow, wanted.cursorColumn);
+  if (whole || cursorMoved) appendCursorMove(out, cursorRow, wanted.cursorColumn);
   if (whole || shown.cursorVisible != wanted.cursorVisible)
     out += wanted.cursorVisible ? "\x1B[?25h" : "\x1B[?25l";
   return out;

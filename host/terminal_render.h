@@ -17,8 +17,9 @@ struct ScreenState {
 
 /// What the renderer must know of the terminal.
 struct TerminalTraits {
-  int rows = screenRows;        ///< cells below are not drawn
-  int columns = screenColumns;  ///< cells to the right are not drawn
+  int rows = screenRows;        ///< the terminal's rows
+  int columns = screenColumns;  ///< the terminal's columns; cells to the right are not drawn
+  int firstRow = 1;             ///< the screen row shown on the terminal's first row
   int brightAsBold = 0;         ///< 1 with only 8 colours: bright foregrounds are bold
   int avoidLastCell = 0;        ///< 1 when writing the terminal's bottom-right cell scrolls it
 };
@@ -29,6 +30,15 @@ std::string attributeSgr(uint8_t attribute, int brightAsBold);
 
 /// The bytes that turn a terminal showing `shown` into one showing `wanted`:
 /// changed cells only, then the cursor. With `whole` 1 every cell, the cursor
-/// and its visibility are sent whatever `shown` holds.
+/// and its visibility are sent whatever `shown` holds. Screen rows from
+/// `traits.firstRow` on are drawn from the terminal's first row down, as many
+/// as it has.
 std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int whole,
                         const TerminalTraits& traits);
+
+/// The first screen row a terminal of `terminalRows` shows so that row 25
+/// stands on its last row (1 when it has 25 rows or more).
+int bottomViewFirstRow(int terminalRows);
+
+/// The terminal row that shows screen row `row` (1 for a row above the view).
+int terminalRowOf(int row, const TerminalTraits& traits);

@@ -148,6 +148,23 @@ TEST(Renderer, cellsOutsideASmallerTerminalAreNotSent) {
             shown("\x1B[1;3H\x1B[0;37;40ma\x1B[0m\x1B[1;1H"));
 }
 
+TEST(Renderer, aShortTerminalShowsTheRowsFromItsFirstRowOn) {
+  TerminalTraits short24;
+  short24.rows = 24;
+  short24.firstRow = bottomViewFirstRow(24);
+  EXPECT_EQ(short24.firstRow, 2);
+  EXPECT_EQ(bottomViewFirstRow(25), 1);
+  EXPECT_EQ(bottomViewFirstRow(40), 1);
+  ScreenState wanted = screen({{1, 1, "a", 0x07}, {2, 1, "b", 0x07}, {25, 36, "c", 0x0E}}, 1, 1);
+  // Row 1 is above the view; the cursor there shows on the first row.
+  EXPECT_EQ(shown(renderFrame(screen({}), wanted, 0, short24)),
+            shown("\x1B[1;1H\x1B[0;37;40mb\x1B[24;36H\x1B[0;93;40mc\x1B[0m\x1B[1;1H"));
+  ScreenState moved = wanted;
+  moved.cursorRow = 25;
+  moved.cursorColumn = 3;
+  EXPECT_EQ(shown(renderFrame(wanted, moved, 0, short24)), shown("\x1B[24;3H"));
+}
+
 TEST(Renderer, theBottomRightCellIsSkippedWhereWritingItWouldScroll) {
   TerminalTraits scrolls;
   scrolls.avoidLastCell = 1;

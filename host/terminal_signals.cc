@@ -16,6 +16,8 @@ termios rawModes;
 volatile sig_atomic_t rawActive = 0;
 volatile sig_atomic_t screenInUse = screenNone;
 volatile sig_atomic_t shownCursorRow = 1;
+volatile sig_atomic_t shownCursorColumn = 1;
+volatile sig_atomic_t shownStatusRow = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 
@@ -36,20 +38,33 @@ size_t appendNumber(char* out, size_t at, int n) {
   return at;
 }
 
-// The leaving bytes into `out` (64 bytes are plenty); their length.
-size_t formatLeaveBytes(char* out, int screen, int cursorRow) {
-  size_t at = 0;
-  if (screen == screenNone) return 0;
-  at = appendText(out, at, "\x1B[0m\x1B[?25h");
-  if (screen == screenAlternate) return appendText(out, at, "\x1B[?1049l");
+size_t appendCursorMove(char* out, size_t at, int row, int column) {
   at = appendText(out, at, "\x1B[");
-  at = appendNumber(out, at, cursorRow < 1 ? 1 : cursorRow);
-  return appendText(out, at, ";1H\r\n");
+  at = appendNumber(out, at, row < 1 ? 1 : row);
+  at = appendText(out, at, ";");
+  at = appendNumber(out, at, column < 1 ? 1 : column);
+  return appendText(out, at, "H");
 }
 
-void writeLeaveBytes() {
-  char bytes[64];
-  size_t n = formatLeaveBytes(bytes, screenInUse, shownCursorRow);
+// The leaving bytes into `out` (128 bytes are plenty); their length.
+size_t formatLeaveBytes(char* out, int screen, int cursorRow, int cursorColumn, int statusRow) {
+  size_t at = 0;
+  if (screen == screenNone) return 0;
+  if (statusRow > 0) {
+    // Blank as the program's own blanking draws it: black on black.
+    at = appendCursorMove(out, at, statusRow, 1);
+    at = appendText(out, at, "\x1B[0;30;40m\x1B[2K");
+  }
+  at = appendText(out, at, "\x1B[0m\x1B[?25h");
+  if (screen == screenAlternate) return appendText(out, at, "\x1B[?1049l");
+  // The shell goes on where the program's output left the cursor.
+  return appendCursorMove(out, at, cursorRow, cursorColumn);
+}
+
+void writeLeaveBytes(int ending) {
+  char bytes[128];
+  size_t n = formatLeaveBytes(bytes, screenInUse, shownCursorRow, shownCursorColumn,
+                              ending && screenInUse == screenNormal ? shownStatusRow : 0);
   size_t done = 0;
   while (done < n) {
     ssize_t w = ::write(STDOUT_FILENO, bytes + done, n - done);
@@ -62,7 +77,7 @@ void writeLeaveBytes() {
 void onStop(int) {
   int savedErrno = errno;
   int wasRaw = rawActive;
-  if (wasRaw) restoreTerminalNow();
+  if (wasRaw) restoreTerminalNow(0);
   // Stop the way the default action would, then carry on here once continued.
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -109,17 +124,19 @@ void keepTerminalModes(int fd, const termios& saved, const termios& raw) {
 
 void setRawModeActive(int active) { rawActive = active ? 1 : 0; }
 
-void setScreenInUse(int screen, int cursorRow) {
+void setScreenInUse(int screen, int cursorRow, int cursorColumn, int statusRow) {
   screenInUse = screen;
   shownCursorRow = cursorRow;
+  shownCursorColumn = cursorColumn;
+  shownStatusRow = statusRow;
 }
 
-std::string leaveScreenBytes(int screen, int cursorRow) {
-  char bytes[64];
-  return std::string(bytes, formatLeaveBytes(bytes, screen, cursorRow));
+std::string leaveScreenBytes(int screen, int cursorRow, int cursorColumn, int statusRow) {
+  char bytes[128];
+  return std::string(bytes, formatLeaveBytes(bytes, screen, cursorRow, cursorColumn, statusRow));
 }
 
-void restoreTerminalNow() {
+void restoreTerminalNow(int ending) {
   // A process the shell has already put in the background would be stopped
   // by SIGTTOU here and never put the modes back; blocked, it does.
   sigset_t ttou;
@@ -127,7 +144,7 @@ void restoreTerminalNow() {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &previous);
-  writeLeaveBytes();
+  writeLeaveBytes(ending);
   if (rawActive && terminalFd >= 0) tcsetattr(terminalFd, TCSANOW, &savedModes);
   rawActive = 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);

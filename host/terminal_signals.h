@@ -18,15 +18,20 @@ void keepTerminalModes(int fd, const termios& saved, const termios& raw);
 /// Raw mode is on (1) or off (0); off, a stop or a fatal signal leaves the modes alone.
 void setRawModeActive(int active);
 
-/// The screen in use and the row the program's cursor shows at.
-void setScreenInUse(int screen, int cursorRow);
+/// The screen in use, the terminal row and column the program's cursor shows
+/// at, and the terminal row that shows the status row.
+void setScreenInUse(int screen, int cursorRow, int cursorColumn, int statusRow);
 
 /// The bytes that hand the screen back to the shell: colours reset, cursor
-/// shown, alternate screen left, or the cursor on the line below `cursorRow`.
-std::string leaveScreenBytes(int screen, int cursorRow);
+/// shown, alternate screen left, or the cursor where the program left it on
+/// the normal screen. With `statusRow` above 0 that terminal row is blanked
+/// first, as the program blanks its status row at every end.
+std::string leaveScreenBytes(int screen, int cursorRow, int cursorColumn, int statusRow);
 
-/// Puts the terminal back now, screen and modes; safe inside a signal handler.
-void restoreTerminalNow();
+/// Puts the terminal back now, screen and modes; safe inside a signal
+/// handler. With `ending` 1 the program ends without drawing again, so the
+/// status row is blanked on the way.
+void restoreTerminalNow(int ending);
 
 /// Installs the handlers of SIGTSTP (stop with the terminal put back),
 /// SIGCONT (raw mode again) and SIGWINCH.
