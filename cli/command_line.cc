@@ -6,15 +6,20 @@
 
 #include "dos/cp437.h"
 
-std::string commandTail(const std::vector<std::string>& arguments) {
+std::string commandTail(const std::vector<std::string>& arguments,
+                        std::vector<LackingCharacter>* lacking) {
   std::string joined;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (i) joined += ' ';
     joined += arguments[i];
   }
-  std::string tail = typedTextToCp437(joined);
+  std::vector<LackingCharacter> found;
+  std::string tail = typedTextToCp437(joined, &found);
   size_t start = tail.find_first_not_of(' ');
-  return start == std::string::npos ? "" : tail.substr(start);
+  if (start == std::string::npos) return "";
+  if (lacking)
+    for (LackingCharacter& c : found) lacking->push_back({c.position - start, c.utf8});
+  return tail.substr(start);
 }
 
 std::string firstWord(const std::string& tail) { return tail.substr(0, tail.find(' ')); }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
+
 /// The command tail from the program's arguments: joined by single blanks,
-/// converted from UTF-8 to code page 437, leading blanks removed.
-std::string commandTail(const std::vector<std::string>& arguments);
+/// converted from UTF-8 to code page 437, leading blanks removed. A character
+/// the code page lacks stands as "?" and is added to `lacking`, with its
+/// place in the tail.
+std::string commandTail(const std::vector<std::string>& arguments,
+                        std::vector<LackingCharacter>* lacking = nullptr);
 
 /// The first word of the tail: everything up to the first blank.
 std::string firstWord(const std::string& tail);

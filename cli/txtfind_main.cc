@@ -4,6 +4,7 @@
 
 #include "cli/txtfind_run.h"
 #include "dos/drives.h"
+#include "dos/errors.h"
 #include "host/host_backend.h"
 #include "host/host_signals.h"
 #include "dos/machine.h"
@@ -11,7 +12,12 @@
 int main(int argc, char** argv) {
   installSignalHandlers();
   installBackend(makeHostBackend(0));
-  mapDrivesFromEnvironment();
+  std::string fault = mapDrivesFromEnvironment();
+  if (!fault.empty()) {
+    backend().writeErrorLine("txtfind: " + fault);
+    backend().endSession();
+    return exitFailure;
+  }
   std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = runTxtfind(arguments);
   if (status == signalEndStatus()) endBySignal();

@@ -43,11 +43,19 @@ void takeSubdirectorySwitch(const std::string& tail) {
   refuse("SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION");
 }
 
-void takeSearchText(const std::string& tail) {
+void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
   size_t q1 = tail.find('"');
   if (q1 == std::string::npos) reportTextMissing();
   size_t q2 = tail.find('"', q1 + 1);
   if (q2 == std::string::npos) raiseError(errorIllegalFunction);
+  // Files are searched for code page 437 bytes: a character the code page
+  // lacks can match nothing, and leaving it out would search for another text.
+  for (const LackingCharacter& c : lacking)
+    if (c.position > q1 && c.position < q2) {
+      backend().writeErrorLine("txtfind: the search text holds \"" + c.utf8 +
+                               "\", a character that code page 437 lacks");
+      endProgram(exitFailure);
+    }
   settings.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
 }
 
@@ -75,7 +83,7 @@ void openCopyFile(const std::string& tail, int slashSkip) {
 
 }  // namespace
 
-void txtfindMainFlow(const std::string& tail) {
+void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
   if (tail.empty()) showUsage();
   settings.startDirectory = currentDirectory();
   settings.placeToSearch = firstWord(tail);
@@ -89,7 +97,7 @@ void txtfindMainFlow(const std::string& tail) {
     reportPlaceNotFound();
   char last = settings.placeToSearch.back();
   if (last == ':' || last == '\\') reportPlaceNotFound();
-  takeSearchText(tail);
+  takeSearchText(tail, lacking);
   if (holdsAny(tail, {" -p", " -P"})) settings.pausePage = 1;
   if (holdsAny(tail, {" -tp", " -TP", " -tP", " -Tp"})) {
     settings.pauseMatch = 1;
@@ -110,7 +118,12 @@ void txtfindMainFlow(const std::string& tail) {
   setColour(settings.reportColour, 0);
   if (settings.listMode) refuse("SEARCH FILES (-NAME) ARE NOT AVAILABLE IN THIS VERSION");
   if (!settings.screenOff) clearScreen();
-  if (settings.wildcardMode) searchWildcardPlace();
+  if (settings.wildcardMode) {
+    // It returns only when the files went away after the check: the search
+    // ends with nothing shown.
+    searchWildcardPlace();
+    endProgram(searchEndStatus());
+  }
   searchSingleFile();
 }
 
@@ -127,13 +140,19 @@ int runTxtfind(const std::vector<std::string>& arguments) {
         status = exitFailure;
       }
       if (status > 128 && status != exitReaderGone && settings.subdirMode) cleanUpTempFiles();
+      // A signal or a failure ends the run wherever it stands: row 25 is
+      // blanked as at the end of every search, so nothing stale stays
+      // under the shell's prompt.
+      if (backend().screenTakenOver()) clearStatusRow();
       finishPlainOutput();
       backend().endSession();
     }
   } finish{status};
   try {
     try {
-      txtfindMainFlow(commandTail(arguments));
+      std::vector<LackingCharacter> lacking;
+      std::string tail = commandTail(arguments, &lacking);
+      txtfindMainFlow(tail, lacking);
     } catch (const RunTimeError& error) {
       recoverFromError(error);
       // Passed over with nothing left to go on with: the failed step was

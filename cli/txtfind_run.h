@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
+
 /// Runs txtfind on `arguments` with the machine in force and returns its exit
 /// status; the files are closed and the backend's session ended.
 int runTxtfind(const std::vector<std::string>& arguments);
 
-/// The main flow on the command tail `tail`; leaves by ending the program.
-[[noreturn]] void txtfindMainFlow(const std::string& tail);
+/// The main flow on the command tail `tail`, in which the characters
+/// `lacking` stand as "?"; leaves by ending the program.
+[[noreturn]] void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter>& lacking);

@@ -2,6 +2,11 @@
 // messages, the routes, the screen and the copy file, the exit status.
 #include "cli/txtfind_run.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "cli/usage.h"
@@ -183,4 +188,94 @@ TEST_F(Txtfind, theCommandTailIsConvertedFromUtf8) {
   EXPECT_EQ(run({"C:\\NOTES\\CAF\xC3\x89.TXT", "\"cr\xC3\xA9me\""}), 0);
   EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\CAFÉ.TXT");
   EXPECT_EQ(screenLine(3), "SEARCHING FOR ** CRÉME **");
+}
+
+TEST_F(Txtfind, everyEndOfTheTakenOverScreenBlanksRow25) {
+  std::string lines;
+  for (int i = 0; i < 400; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";
+  drive.write("BIG/A.TXT", lines);
+  drive.write("BIG/B.TXT", lines);
+  rlimit limit{};
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::function<void(ScriptedBackend&)> script;
+    int status;
+  } cases[] = {
+      {"Ctrl-C during the search", {"C:\\BIG\\A.TXT", "\"zebra\""},
+       [](ScriptedBackend& m) { m.requestEnd(130, 200); }, 130},
+      {"TERM at the page pause", {"C:\\BIG\\A.TXT", "\"main\"", "-p"},
+       [](ScriptedBackend& m) { m.requestEnd(143, 100000); }, 143},
+      {"Ctrl-C at the text-match pause", {"C:\\BIG\\A.TXT", "\"main\"", "-tp"},
+       [](ScriptedBackend& m) { m.requestEnd(130, 100000); }, 130},
+      {"the next file refused by the host", {"C:\\BIG\\*.TXT", "\"main\""},
+       [&limit](ScriptedBackend& m) {
+         // While the first file is searched, no descriptor is left for the next.
+         m.runAt(50, [&limit] {
+           getrlimit(RLIMIT_NOFILE, &limit);
+           rlimit none = limit;
+           none.rlim_cur = 3;
+           setrlimit(RLIMIT_NOFILE, &none);
+         });
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    drive.write("BIG/A.TXT", lines);
+    drive.write("BIG/B.TXT", lines);
+    machine = &installScriptedMachine();
+    c.script(*machine);
+    limit.rlim_cur = 0;
+    EXPECT_EQ(run(c.arguments), c.status) << c.what;
+    if (limit.rlim_cur) setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(rowText(25), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(rowAttributes(25), std::string(80, '\0')) << c.what;
+    EXPECT_TRUE(machine->ended()) << c.what;
+    EXPECT_EQ(machine->errors.size(), c.status == 2 ? 1u : 0u) << c.what;
+  }
+}
+
+TEST_F(Txtfind, escAtThePauseAfterTheFirstReportLineEndsWithStatusFound) {
+  drive.write("NOTES/C.TXT", "the main line" + std::string(57, '.') + "and more");
+  machine->pressKey("\x1B", 1000000);  // seen only by the wait of the pause
+  EXPECT_EQ(run({"C:\\NOTES\\C.TXT", "\"main\"", "-tp"}), 0);
+  EXPECT_EQ(screenLine(5).substr(0, 17), "--  the main line");
+  EXPECT_EQ(machine->screensAtKeyWaits.size(), 1u);
+}
+
+TEST_F(Txtfind, aSearchOfTheCopyFileItselfSeesAllThatWasWrittenToIt) {
+  drive.write("X/A.TXT", "main street\r\n");
+  EXPECT_EQ(run({"C:\\X\\*.TXT", "\"main\"", "/C:\\X\\OUT.TXT"}), 0);
+  // A.TXT's record is in OUT.TXT when OUT.TXT is searched after it.
+  EXPECT_EQ(screenLine(2), "FILE: C:\\X\\A.TXT");
+  EXPECT_EQ(screenLine(7), "FILE: C:\\X\\OUT.TXT");
+  // OUT.TXT's second piece holds the text: the end of A.TXT's header and its record.
+  EXPECT_EQ(screenLine(10), "--  T  SEARCHING FOR ** MAIN **     --  main street");
+}
+
+TEST_F(Txtfind, aWildcardPlaceWhoseFilesWentAwayEndsTheSearchWithNothingShown) {
+  drive.write("GONE/A.TXT", "main street\r\n");
+  machine->atTakeOver = [this] { unlink(drive.host("GONE/A.TXT").c_str()); };
+  EXPECT_EQ(run({"C:\\GONE\\*.TXT", "\"main\""}), 1);
+  EXPECT_TRUE(machine->screenTakenOver());
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screenLine(row), "") << row;
+  EXPECT_EQ(machine->errors, std::vector<std::string>{});
+}
+
+TEST_F(Txtfind, aSearchTextWithACharacterCodePage437LacksIsRefused) {
+  drive.write("HELLO.TXT", "hello world");
+  for (const char* text : {"\"€\"", "\"wo€rld\""}) {
+    machine = &installScriptedMachine();
+    EXPECT_EQ(run({"C:\\HELLO.TXT", text}), 2) << text;
+    EXPECT_EQ(machine->errors,
+              std::vector<std::string>{"txtfind: the search text holds \"€\", a character that code page 437 lacks"});
+    EXPECT_FALSE(machine->screenTakenOver());
+  }
+}
+
+TEST_F(Txtfind, aCharacterCodePage437LacksStandsAsAQuestionMarkInThePlace) {
+  drive.write("NOTES/PRICE€.TXT", "ten euro");
+  EXPECT_EQ(run({"C:\\NOTES\\PRICE€.TXT", "\"euro\""}), 0);
+  EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\PRICE?.TXT");
+  EXPECT_EQ(screenLine(5), "--  ten euro");
 }

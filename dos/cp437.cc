@@ -153,7 +153,7 @@ int cp437ByteOf(char32_t c) {
   return found == table.end() ? -1 : found->second;
 }
 
-std::string typedTextToCp437(const std::string& utf8) {
+std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharacter>* lacking) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     char32_t c;
@@ -162,9 +162,10 @@ std::string typedTextToCp437(const std::string& utf8) {
       out += utf8[i++];
       continue;
     }
-    i += length;
     int b = cp437ByteOf(c);
-    if (b >= 0) out += char(b);
+    if (b < 0 && lacking) lacking->push_back({out.size(), utf8.substr(i, size_t(length))});
+    out += b >= 0 ? char(b) : '?';
+    i += length;
   }
   return out;
 }

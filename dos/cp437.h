@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// The Unicode code point that the PC shows for byte `b` (00h shows as a blank).
 char32_t glyphOf(uint8_t b);
@@ -18,9 +19,16 @@ std::string glyphsToUtf8(const std::string& bytes);
 /// counts as that byte); -1 when the code page has no such character.
 int cp437ByteOf(char32_t c);
 
+/// A character of typed text that code page 437 lacks.
+struct LackingCharacter {
+  size_t position;   ///< where its "?" stands in the converted text (from 0)
+  std::string utf8;  ///< the character as it was typed
+};
+
 /// Text typed or given in UTF-8 as code page 437: bytes that are not UTF-8
-/// pass unchanged, characters the code page lacks are dropped.
-std::string typedTextToCp437(const std::string& utf8);
+/// pass unchanged; a character the code page lacks becomes "?", as a name
+/// that holds one is listed, and is added to `lacking` when it is given.
+std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharacter>* lacking = nullptr);
 
 /// A host file name as DOS shows it: UTF-8 characters become their code page
 /// 437 bytes (a character the code page lacks becomes "?"), other bytes pass.

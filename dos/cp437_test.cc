@@ -21,20 +21,31 @@ TEST(glyphsToUtf8, turnsEveryByteIntoItsGlyph) {
   EXPECT_EQ(glyphsToUtf8(std::string("\x00" "A\x01\xB3\xFF", 5)), " A☺│\u00A0");
 }
 
-TEST(typedTextToCp437, keepsAsciiMapsGlyphsDropsTheRestAndPassesBrokenBytes) {
+TEST(typedTextToCp437, keepsAsciiMapsGlyphsMarksTheRestAndPassesBrokenBytes) {
   struct Row { std::string typed, bytes; };
   const Row rows[] = {
       {"plain text", "plain text"},
       {"☺♥", "\x01\x03"},
       {"café", "caf\x82"},
       {"⌂", "\x7F"},
-      {"a€b", "ab"},
+      {"a€b", "a?b"},
+      {"日本", "??"},
       {"\xFF" "A", "\xFF" "A"},
       {"x\xC3", "x\xC3"},
       {"\xC0\x80", "\xC0\x80"},
       {"\xED\xA0\x80", "\xED\xA0\x80"},
   };
   for (const Row& row : rows) EXPECT_EQ(typedTextToCp437(row.typed), row.bytes) << row.typed;
+}
+
+TEST(typedTextToCp437, namesEachLackingCharacterAndWhereItsMarkStands) {
+  std::vector<LackingCharacter> lacking;
+  EXPECT_EQ(typedTextToCp437("é€x😀", &lacking), "\x82?x?");
+  ASSERT_EQ(lacking.size(), 2u);
+  EXPECT_EQ(lacking[0].position, 1u);
+  EXPECT_EQ(lacking[0].utf8, "€");
+  EXPECT_EQ(lacking[1].position, 3u);
+  EXPECT_EQ(lacking[1].utf8, "😀");
 }
 
 TEST(hostNameToDos, mapsOnlyTheUpperHalfAndMarksMissingCharactersWithQuestionMarks) {

@@ -244,29 +244,36 @@ Resolved resolve(const std::string& dosPath) {
 
 }  // namespace
 
-void mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory) {
+std::string mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory) {
   for (Drive& drive : drives) drive = Drive{};
   listings.clear();
   std::string entries = trimmed(mapping);
   if (entries.empty()) entries = "C=" + hostCurrentDirectory;
 
+  // A mapping that is not what its writer meant would only show later as a
+  // path not found: it is refused whole, naming what is wrong.
+  Drive wanted[26];
   size_t start = 0;
   while (start <= entries.size()) {
     size_t end = entries.find(';', start);
     if (end == std::string::npos) end = entries.size();
     std::string entry = trimmed(entries.substr(start, end - start));
     start = end + 1;
+    if (entry.empty()) continue;
     size_t equals = entry.find('=');
-    if (equals == std::string::npos) continue;
+    if (equals == std::string::npos)
+      return "\"" + entry + "\" is not a drive letter, \"=\" and a directory (C=/srv/dos)";
     std::string letter = trimmed(entry.substr(0, equals));
-    std::string directory = entry.substr(equals + 1);
-    if (letter.size() != 1 || directory.empty()) continue;
-    char upper = char(letter[0] & ~0x20);
-    if (upper < 'A' || upper > 'Z') continue;
+    std::string directory = trimmed(entry.substr(equals + 1));
+    char upper = letter.size() == 1 ? char(letter[0] & ~0x20) : 0;
+    if (upper < 'A' || upper > 'Z') return "\"" + letter + "\" in \"" + entry + "\" is not a drive letter";
+    if (directory.empty()) return "drive " + std::string(1, upper) + ": has no directory";
+    if (wanted[upper - 'A'].mapped) return "drive " + std::string(1, upper) + ": is mapped twice";
     if (directory[0] != '/') directory = hostJoin(hostCurrentDirectory, directory);
-    drives[upper - 'A'].mapped = true;
-    drives[upper - 'A'].root = withoutTrailingSlashes(directory);
+    wanted[upper - 'A'].mapped = true;
+    wanted[upper - 'A'].root = withoutTrailingSlashes(directory);
   }
+  for (int i = 0; i < 26; ++i) drives[i] = wanted[i];
 
   // The current drive is the one whose directory holds the host's current
   // directory, the deepest mapping first.
@@ -294,13 +301,15 @@ void mapDrives(const std::string& mapping, const std::string& hostCurrentDirecto
   }
   for (int i = 0; i < 26; ++i)
     if (char('A' + i) != current) drives[i].current.clear();
+  return "";
 }
 
-void mapDrivesFromEnvironment() {
+std::string mapDrivesFromEnvironment() {
   const char* mapping = getenv("TXTFIND_DRIVES");
   char buffer[PATH_MAX];
   std::string here = getcwd(buffer, sizeof buffer) ? buffer : "/";
-  mapDrives(mapping ? mapping : "", here);
+  std::string fault = mapDrives(mapping ? mapping : "", here);
+  return fault.empty() ? "" : "TXTFIND_DRIVES: " + fault;
 }
 
 std::string currentDirectory() { return dosForm(current, drives[current - 'A'].current); }

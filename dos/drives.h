@@ -5,13 +5,17 @@
 #include <string>
 
 /// Maps the drives from `mapping` ("C=/srv/dos;D=/media/usb", letters in either
-/// case); an empty mapping maps C: to `hostCurrentDirectory`. Then chooses the
-/// current drive and directory: the mapped drive and directory that hold
-/// `hostCurrentDirectory` (the deepest mapping wins), or C:\ when none does.
-void mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory);
+/// case, empty entries skipped); an empty mapping maps C: to
+/// `hostCurrentDirectory`. Then chooses the current drive and directory: the
+/// mapped drive and directory that hold `hostCurrentDirectory` (the deepest
+/// mapping wins), or C:\ when none does. Returns "" or, for a malformed
+/// mapping (an entry without "=", a letter that is not one, no directory, a
+/// letter twice), what is wrong with it; then no drive is mapped.
+std::string mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory);
 
-/// Maps the drives from TXTFIND_DRIVES and the host's current directory.
-void mapDrivesFromEnvironment();
+/// Maps the drives from TXTFIND_DRIVES and the host's current directory;
+/// returns "" or a line naming the variable and what is wrong with it.
+std::string mapDrivesFromEnvironment();
 
 /// The current drive and directory, as "C:\WORK" or "C:\" at a root.
 std::string currentDirectory();

@@ -20,17 +20,39 @@ namespace {
 
 }  // namespace
 
-TEST(mapDrives, readsLettersInEitherCaseAndIgnoresMalformedEntries) {
+TEST(mapDrives, readsLettersInEitherCaseAndSkipsEmptyEntries) {
   TempDrive drive;
   drive.makeDirectory("one");
   drive.makeDirectory("two");
-  mapDrives(" c=" + drive.host("one") + " ; D=" + drive.host("two") + "/;;X;12=/tmp;E=;F " +
-                drive.root(),
-            drive.root());
+  EXPECT_EQ(mapDrives(" c=" + drive.host("one") + " ; D=" + drive.host("two") + "/;;", drive.root()), "");
   EXPECT_EQ(resolvePath("C:\\").host, drive.host("one"));
   EXPECT_EQ(resolvePath("d:\\A").host, drive.host("two") + "/A");
   EXPECT_EQ(errorOf([] { resolvePath("E:\\A"); }), errorDiskNotReady);
-  EXPECT_EQ(errorOf([] { resolvePath("F:\\A"); }), errorDiskNotReady);
+}
+
+TEST(mapDrives, refusesAMalformedMappingWholeSayingWhatIsWrong) {
+  struct Case {
+    std::string mapping;
+    std::string fault;
+  } cases[] = {
+      {"C:/srv/dos", "\"C:/srv/dos\" is not a drive letter, \"=\" and a directory (C=/srv/dos)"},
+      {"C=/srv;D /x", "\"D /x\" is not a drive letter, \"=\" and a directory (C=/srv/dos)"},
+      {"C=", "drive C: has no directory"},
+      {"c= ;D=/x", "drive C: has no directory"},
+      {"C=/a;c=/b", "drive C: is mapped twice"},
+      {"12=/tmp", "\"12\" in \"12=/tmp\" is not a drive letter"},
+      {"=/tmp", "\"\" in \"=/tmp\" is not a drive letter"},
+      {"1=/tmp", "\"1\" in \"1=/tmp\" is not a drive letter"},
+  };
+  TempDrive drive;
+  for (const Case& c : cases) {
+    drive.remap();
+    EXPECT_EQ(mapDrives(c.mapping, drive.root()), c.fault) << c.mapping;
+    EXPECT_EQ(errorOf([] { resolvePath("C:\\A"); }), errorDiskNotReady) << c.mapping;
+  }
+  setenv("TXTFIND_DRIVES", "C=", 1);
+  EXPECT_EQ(mapDrivesFromEnvironment(), "TXTFIND_DRIVES: drive C: has no directory");
+  unsetenv("TXTFIND_DRIVES");
 }
 
 TEST(mapDrives, mapsTheHostCurrentDirectoryAsCWhenNothingIsGiven) {
@@ -43,7 +65,7 @@ TEST(mapDrives, mapsTheHostCurrentDirectoryAsCWhenNothingIsGiven) {
 TEST(mapDrivesFromEnvironment, takesTheDrivesFromTxtfindDrives) {
   TempDrive drive;
   setenv("TXTFIND_DRIVES", ("D=" + drive.root()).c_str(), 1);
-  mapDrivesFromEnvironment();
+  EXPECT_EQ(mapDrivesFromEnvironment(), "");
   unsetenv("TXTFIND_DRIVES");
   EXPECT_EQ(resolvePath("D:\\A").host, drive.root() + "/A");
   EXPECT_EQ(errorOf([] { resolvePath("C:\\A"); }), errorDiskNotReady);

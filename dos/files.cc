@@ -31,6 +31,8 @@ struct OpenFile {
   int64_t position = 0;     // read position, or bytes written so far
   int64_t length = 0;       // length at the last refill (reading)
   long lastFlushMs = 0;     // when the buffer was last written out (writing)
+  dev_t device = 0;         // the host file (writing), to know it when it is opened again
+  ino_t inode = 0;
 };
 
 constexpr long flushIntervalMs = 100;
@@ -93,6 +95,22 @@ void checkFreeNumber(int number) {
   if (files[number].fd >= 0) raiseError(errorFileAlreadyOpen, files[number].dosPath);
 }
 
+void flush(OpenFile& file);
+
+// Writes out the buffer of every output file that is the host file `info`
+// describes; whether there was one.
+bool writtenThroughBuffer(const struct stat& info) {
+  bool any = false;
+  for (OpenFile& other : files) {
+    if (other.fd < 0 || other.mode != Mode::output || other.bufferLength == 0 ||
+        other.device != info.st_dev || other.inode != info.st_ino)
+      continue;
+    flush(other);
+    any = true;
+  }
+  return any;
+}
+
 void openReading(int number, const std::string& path, Mode mode) {
   checkFreeNumber(number);
   HostPath resolved = resolvePath(path);
@@ -109,6 +127,16 @@ void openReading(int number, const std::string& path, Mode mode) {
   if (!S_ISREG(info.st_mode)) {
     close(fd);
     raiseOpenError(resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+  }
+  // A file that is also open for writing (the copy file searched as one of
+  // the files) is read with all that was written to it: what a search finds
+  // must not depend on when a buffer happened to be written out.
+  if (writtenThroughBuffer(info)) {
+    if (fstat(fd, &info) != 0) {
+      int error = errno;
+      close(fd);
+      raiseOpenError(resolved.dosFull, error);
+    }
   }
   // O_NONBLOCK stays: it changes nothing for a regular file.
   OpenFile& file = files[number];
@@ -131,9 +159,14 @@ void openWriting(int number, const std::string& path, int flags) {
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info;
-  int64_t length = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+  int known = fstat(fd, &info) == 0;
+  int64_t length = known && S_ISREG(info.st_mode) ? info.st_size : 0;
   OpenFile& file = files[number];
   file = OpenFile{};
+  if (known) {
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+  }
   file.fd = fd;
   file.mode = Mode::output;
   file.dosPath = resolved.dosFull;

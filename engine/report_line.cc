@@ -63,6 +63,9 @@ void recordOnce(const std::string& piece) {
 void showReportLine() {
   settings.chunk = blankControls(settings.chunk);
   recordOnce(settings.chunk);
+  // The run has found the text once the line is out, also when ESC at the
+  // pause that follows ends it.
+  settings.anyMatchFound = 1;
   if (!settings.screenOff) {
     writeReportPrefix();
     settings.matchPos =
@@ -73,7 +76,6 @@ void showReportLine() {
     pagePause();
   }
   settings.matchFound = 1;
-  settings.anyMatchFound = 1;
 }
 
 void showContextLines() {

@@ -10,9 +10,34 @@ void ScriptedBackend::pressKeys(const std::vector<std::string>& keys) {
   for (const std::string& k : keys) pressKey(k);
 }
 
+void ScriptedBackend::requestEnd(int status, int afterPolls) {
+  keys_.push_back({"", polls + afterPolls, status});
+}
+
+void ScriptedBackend::runAt(int afterPolls, std::function<void()> action) {
+  actions_.push_back({polls + afterPolls, std::move(action)});
+}
+
+void ScriptedBackend::takeEndRequest() {
+  if (!keys_.empty() && keys_.front().endStatus && keys_.front().visibleAt <= polls) {
+    endStatus_ = keys_.front().endStatus;
+    keys_.erase(keys_.begin());
+  }
+}
+
 bool ScriptedBackend::keyWaiting() {
   ++polls;
-  return withScreen_ && !keys_.empty() && keys_.front().visibleAt <= polls;
+  for (size_t i = 0; i < actions_.size();) {
+    if (actions_[i].at > polls) {
+      ++i;
+      continue;
+    }
+    std::function<void()> action = std::move(actions_[i].action);
+    actions_.erase(actions_.begin() + long(i));
+    action();
+  }
+  takeEndRequest();
+  return withScreen_ && !endStatus_ && !keys_.empty() && keys_.front().visibleAt <= polls;
 }
 
 std::string ScriptedBackend::takeKey() {
@@ -24,6 +49,12 @@ std::string ScriptedBackend::takeKey() {
 
 std::string ScriptedBackend::waitKey() {
   screensAtKeyWaits.push_back(videoMemory());
+  if (endStatus_) return "";
+  if (!keys_.empty() && keys_.front().endStatus) {
+    endStatus_ = keys_.front().endStatus;
+    keys_.erase(keys_.begin());
+    return "";
+  }
   if (!withScreen_ || keys_.empty()) throw ScriptExhausted{};
   std::string key = keys_.front().key;
   keys_.erase(keys_.begin());

@@ -2,6 +2,7 @@
 // that waits instantly, tones and waits recorded, plain output captured.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class ScriptedBackend : public MachineBackend {
   void pressKey(const std::string& key, int afterPolls = 0);
   /// Queues each key in turn.
   void pressKeys(const std::vector<std::string>& keys);
+  /// Queues, in the place of a key, a request of the host to end the program
+  /// with `status` (a signal): it arrives after `afterPolls` more keyboard
+  /// looks, or at a key wait that reaches it.
+  void requestEnd(int status, int afterPolls = 0);
+  /// Runs `action` at the keyboard look `afterPolls` looks from now (to change
+  /// the disk while a search runs).
+  void runAt(int afterPolls, std::function<void()> action);
 
   bool keyWaiting() override;
   std::string takeKey() override;
@@ -36,7 +44,10 @@ class ScriptedBackend : public MachineBackend {
   bool hasScreen() override { return withScreen_ != 0; }
   void videoChanged() override {}
   void flushVideo() override {}
-  void takeOverScreen() override { takenOver_ = 1; }
+  void takeOverScreen() override {
+    takenOver_ = 1;
+    if (atTakeOver) atTakeOver();
+  }
   bool screenTakenOver() override { return takenOver_ != 0; }
   void writePlainLine(const std::string& utf8) override;
   void writeErrorLine(const std::string& utf8) override;
@@ -48,6 +59,7 @@ class ScriptedBackend : public MachineBackend {
   std::vector<std::string> output;   ///< plain lines, UTF-8
   std::vector<std::string> errors;   ///< standard error lines
   std::vector<VideoMemory> screensAtKeyWaits;  ///< the screen as each key wait began
+  std::function<void()> atTakeOver;  ///< run when the program takes the screen over
   long polls = 0;                    ///< keyboard looks so far
   int keysLeft() const { return static_cast<int>(keys_.size()); }
   int ended() const { return ended_; }
@@ -56,8 +68,16 @@ class ScriptedBackend : public MachineBackend {
   struct ScriptedKey {
     std::string key;
     long visibleAt;
+    int endStatus = 0;  // a request to end in the place of a key
   };
+  struct ScriptedAction {
+    long at;
+    std::function<void()> action;
+  };
+  /// Takes the request to end at the front of the script, if any has come.
+  void takeEndRequest();
   std::vector<ScriptedKey> keys_;
+  std::vector<ScriptedAction> actions_;
   int withScreen_;
   int takenOver_ = 0;
   int ended_ = 0;

@@ -1,0 +1,40 @@
+# Through a pipe: the report as plain UTF-8 lines (a file's bytes shown as
+# their code page 437 glyphs), a malformed TXTFIND_DRIVES
+# refused at the start with one line on standard error, and a reader that
+# stops early ending the search quietly.
+set -u
+TXTFIND=$(realpath "$1")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/txtfind-pipe.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+fail() {
+  echo "FAILED: $*"
+  FAILURES=$((FAILURES + 1))
+}
+mkdir -p "$WORK/drive/NOTES"
+printf 'We live on Main Street.\r\nCaf\xc3\xa9 au lait.\r\n' > "$WORK/drive/NOTES/A.TXT"
+
+out=$(TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' | cat)
+want=$(printf '%s\n' "$(printf '─%.0s' {1..50})" 'FILE: C:\NOTES\A.TXT' 'SEARCHING FOR ** MAIN **' ' ' \
+  '--  We live on Main Street.  Caf├⌐ au lait.   ')
+[ "$out" = "$want" ] || fail "the plain report was:
+$out"
+
+for mapping in 'C:/srv/dos' 'C=' "C=$WORK/drive;c=/tmp"; do
+  err=$(TXTFIND_DRIVES="$mapping" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 2 ] || fail "TXTFIND_DRIVES='$mapping' gave status $status, not 2"
+  case "$err" in
+    "txtfind: TXTFIND_DRIVES: "*) ;;
+    *) fail "TXTFIND_DRIVES='$mapping' gave '$err'" ;;
+  esac
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "more than one line for TXTFIND_DRIVES='$mapping'"
+done
+
+for i in $(seq 1 200000); do echo "main line $i"; done > "$WORK/drive/MANY.TXT"
+first=$(TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\MANY.TXT' '"main"' 2>"$WORK/err" | head -1)
+[ "$first" = "$(printf '─%.0s' {1..50})" ] || fail "head -1 read '$first'"
+[ ! -s "$WORK/err" ] || fail "a reader that stopped gave an error: $(cat "$WORK/err")"
+
+if [ "$FAILURES" -eq 0 ]; then echo passed; exit 0; fi
+exit 1
