@@ -1,5 +1,7 @@
 // The command tail. Every option is a fixed pattern found anywhere in the
-// tail, inside the quoted text too, as the original program looks for them.
+// tail, inside the quoted text too: "-p" typed inside the quotation marks
+// turns the pause on, and a "/" there starts the copy-file name. Command
+// lines that users keep in batch files rely on exactly these rules.
 #include "cli/command_line.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
-// txtfind's main flow. Every check ends the program with its message; the
-// order of the checks is the original's, and so is what each one sees.
+// txtfind's main flow. Every check ends the program with its message. The
+// order of the checks is fixed and each sees only what the earlier ones left:
+// a place is refused before the text is looked at, and the colour is set only
+// after the copy file is open, so a command line always gets the same message.
 #include "cli/txtfind_run.h"
 
 #include "cli/command_line.h"

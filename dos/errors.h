@@ -4,7 +4,8 @@
 
 #include <string>
 
-/// Run-time error numbers, as the BASIC run-time of the original numbers them.
+/// Run-time error numbers. The recovery tells 7, 53, 71 and 76 apart and
+/// treats every other number alike.
 constexpr int errorIllegalFunction = 5;
 constexpr int errorOutOfMemory = 7;
 constexpr int errorSubscriptOutOfRange = 9;

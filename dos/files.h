@@ -1,5 +1,6 @@
-// Numbered files, as BASIC opens them: 1 the copy file, 2 the searched file,
-// 3 the list file, and the lowest free numbers for the directory walk.
+// Numbered files: 1 the copy file, 2 the searched file, 3 the list file, and
+// the lowest free numbers for the directory walk; every part of the programs
+// names a file by its number, so a close or a clean-up by number reaches it.
 // Positions and lengths are 64-bit; a failure raises its run-time error.
 #pragma once
 

@@ -9,10 +9,11 @@
 #include "screen/pauses.h"
 
 int highlightWalk(const std::string& piece, const std::string& upper, int position, int count) {
-  // The walk is kept exactly as the original steps it: a later occurrence
-  // is coloured only when it is found before its first byte has gone by,
-  // which needs two bytes between it and the one before. Bytes of one
-  // colour are written together.
+  // The walk is deliberately this four-step walk, odd as it is: a later
+  // occurrence is coloured only when it is found before its first byte has
+  // gone by, which needs two bytes between it and the one before (ABAB shows
+  // one yellow AB, ABxxAB two). Users compare screens with earlier runs, so
+  // the colours must not change. Bytes of one colour are written together.
   const int length = static_cast<int>(settings.searchText.size());
   const std::string_view bytes(piece);
   int p = position;
