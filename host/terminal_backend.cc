@@ -1,7 +1,8 @@
 // The terminal backend. The programs call videoChanged and keyWaiting
-// millions of times a second, so those only count down; every few dozen
-// calls the clock is looked at, the keyboard read at most every few
-// milliseconds and a frame drawn at most every frameIntervalMs.
+// millions of times a second: a cell write only marks the screen changed,
+// and a look at the keyboard only counts down; every few dozen looks the
+// clock is looked at, the keyboard read at most every few milliseconds and
+// a frame drawn at most every frameIntervalMs.
 #include "host/terminal_backend.h"
 
 #include <cerrno>
