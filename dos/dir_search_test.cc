@@ -1,11 +1,14 @@
 // Tests of the directory search: patterns, attributes, find-first/next.
 #include "dos/dir_search.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +19,30 @@
 
 namespace {
 
+using Sequence = std::vector<std::string>;
 
 std::set<std::string> everyEntry(const std::string& pattern, int mask) {
   std::set<std::string> names;
   for (std::string name = findFirstEntry(pattern, mask); !name.empty(); name = findNextEntry())
     EXPECT_TRUE(names.insert(name).second) << name << " twice";
+  return names;
+}
+
+Sequence entriesInOrder(const std::string& pattern, int mask) {
+  Sequence names;
+  for (std::string name = findFirstEntry(pattern, mask); !name.empty(); name = findNextEntry())
+    names.push_back(name);
+  return names;
+}
+
+Sequence hostOrder(const std::string& directory) {
+  Sequence names;
+  DIR* dir = opendir(directory.c_str());
+  while (dirent* entry = dir ? readdir(dir) : nullptr) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (dir) closedir(dir);
   return names;
 }
 
@@ -171,4 +193,43 @@ TEST(attributesOfPath, givesTheAttributesOfTheNamedEntry) {
   EXPECT_EQ(errorOf([] { attributesOfPath("NONE"); }), errorFileNotFound);
   EXPECT_EQ(errorOf([] { attributesOfPath("\\NONE\\X"); }), errorPathNotFound);
   EXPECT_EQ(errorOf([] { attributesOfPath("Q:X"); }), errorDiskNotReady);
+}
+
+TEST(findFirstEntry, returnsDirectoriesFirstThenFilesEachInTheByteOrderOfTheirNames) {
+  TempDrive drive;
+  // Neither this order nor its reverse (tmpfs lists the newest first) is sorted.
+  for (const char* name :
+       {"B.TXT", "~Z.TXT", "A.TXT", "_X.TXT", "1.TXT", "Z.TX", "A_B.TXT", "AB.TXT", "A1.TXT", "A-B.TXT"})
+    drive.write(name, "");
+  drive.makeDirectory("SUBB");
+  drive.makeDirectory("SUBA");
+  const Sequence files{"1.TXT", "A-B.TXT", "A.TXT", "A1.TXT", "AB.TXT",
+                       "A_B.TXT", "B.TXT", "Z.TX", "_X.TXT", "~Z.TXT"};
+  Sequence everything{"SUBA", "SUBB"};
+  everything.insert(everything.end(), files.begin(), files.end());
+  Sequence listed = hostOrder(drive.root());
+  ASSERT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+            std::set<std::string>(everything.begin(), everything.end()));
+  if (listed == everything) std::cerr << "note: this host lists the directory sorted already\n";
+  struct Row { int mask; const Sequence& names; };
+  const Row rows[] = {{attrDirectory, everything}, {attrHidden, files}};
+  for (const Row& row : rows)
+    EXPECT_EQ(entriesInOrder("*.*", row.mask), row.names) << "mask " << row.mask;
+}
+
+TEST(findFirstEntry, ordersUpperCaseNamesAndCountsWhatEntriesPointToAsDirectories) {
+  TempDrive drive;
+  for (const char* name : {"b.txt", "Mixed.Txt", "a_b.txt", "0.TXT", "MIXED.TX", "aXb.TXT", "a.txt",
+                           "mixed.tw", "A.TXT", "café.txt", "longname_b_part_a.txt",
+                           "AVERYVERYLONGNAME.MARK", "longname_a_part_z.txt", "averyverylongname.markdown"})
+    drive.write(name, "");
+  for (const char* name : {"zdir", "SubB", ".git", "suba"}) drive.makeDirectory(name);
+  ASSERT_EQ(symlink("zdir", drive.host("linkdir").c_str()), 0);
+  ASSERT_EQ(symlink("b.txt", drive.host("linkfile").c_str()), 0);
+  EXPECT_EQ(entriesInOrder("*.*", attrDirectory | attrHidden),
+            (Sequence{".git", "linkdir", "suba", "SubB", "zdir", "0.TXT", "A.TXT", "a.txt",
+                      "AVERYVERYLONGNAME.MARK", "averyverylongname.markdown", "aXb.TXT", "a_b.txt",
+                      "b.txt", "caf\x82.txt", "linkfile", "longname_a_part_z.txt",
+                      "longname_b_part_a.txt", "mixed.tw", "MIXED.TX", "Mixed.Txt"}));
+  EXPECT_EQ(entriesInOrder("A*.TXT", 0), (Sequence{"A.TXT", "a.txt", "aXb.TXT", "a_b.txt"}));
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "cli/txtfind_run.h"
@@ -14,18 +13,6 @@
 #include "tests/support/temp_drive.h"
 
 namespace {
-
-// The host's own order of the names in `directory`.
-std::vector<std::string> hostOrder(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* d = opendir(directory.c_str());
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(d);
-  return names;
-}
 
 // The file names that the headers of the screen name, in order.
 std::vector<std::string> headerNames(const std::vector<std::string>& lines) {
@@ -64,18 +51,14 @@ class WildcardRoute : public ::testing::Test {
 
 TEST_F(WildcardRoute, searchesMatchingFilesAndHiddenOnesInDirectoryOrder) {
   EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"main\""}), 0);
-  std::vector<std::string> expected;
-  for (const std::string& name : hostOrder(drive.host("DOCS")))
-    if (name == "A.TXT" || name == "B.TXT" || name == ".HIDDEN.TXT")
-      expected.push_back("C:\\DOCS\\" + name);
-  EXPECT_EQ(headerNames(machine->output), expected);
+  // The directory search's order, whatever order the host keeps.
+  EXPECT_EQ(headerNames(machine->output),
+            (std::vector<std::string>{"C:\\DOCS\\.HIDDEN.TXT", "C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
 }
 
 TEST_F(WildcardRoute, aLowerCasePlaceIsFoldedOnlyForTheHeader) {
   EXPECT_EQ(runTxtfind({"c:\\docs\\?.txt", "\"alpha\""}), 0);
-  std::vector<std::string> names = headerNames(machine->output);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
+  EXPECT_EQ(headerNames(machine->output), (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
 }
 
 TEST_F(WildcardRoute, aDriveFollowedByTheNameSearchesThatDrivesCurrentDirectory) {
