@@ -18,7 +18,9 @@
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "targets/list_route.h"
 #include "targets/recovery.h"
+#include "targets/tree_list.h"
 #include "targets/wildcard_route.h"
 
 namespace {
@@ -41,8 +43,13 @@ void takeSubdirectorySwitch(const std::string& tail) {
   settings.subdirBase = place.substr(0, slash);
   settings.subdirSpec = place.substr(slash + 1);
   if (settings.subdirSpec.size() < 3) refuse(settings.subdirSpec + " INVALID EXTENSION");
-  settings.subdirMode = 0;
-  refuse("SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION");
+  if (slashCount(tail) < 2) {
+    writeLineText("READING DISK...ONE MOMENT PLEASE");
+    updateScreen();
+  }
+  buildDirectoryList();
+  settings.listMode = 1;
+  settings.placeToSearch = treeListFile;
 }
 
 void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
@@ -118,8 +125,8 @@ void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter
   openCopyFile(tail, slashSkip);
   settings.reportColour = colourOption(tail);
   setColour(settings.reportColour, 0);
-  if (settings.listMode) refuse("SEARCH FILES (-NAME) ARE NOT AVAILABLE IN THIS VERSION");
   if (!settings.screenOff) clearScreen();
+  if (settings.listMode) searchListFile();
   if (settings.wildcardMode) {
     // It returns only when the files went away after the check: the search
     // ends with nothing shown.
@@ -141,7 +148,9 @@ int runTxtfind(const std::vector<std::string>& arguments) {
         reportHostFailure(error);
         status = exitFailure;
       }
-      if (status > 128 && status != exitReaderGone && settings.subdirMode) cleanUpTempFiles();
+      // A signal, or a reader of the report that went away, leaves none of
+      // the temporary lists behind.
+      if (status > 128 && settings.subdirMode) removeTempLists();
       // A signal or a failure ends the run wherever it stands: row 25 is
       // blanked as at the end of every search, so nothing stale stays
       // under the shell's prompt.

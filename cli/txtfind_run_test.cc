@@ -49,10 +49,8 @@ TEST_F(Txtfind, refusesBadCommandLinesWithTheirMessagesInOrder) {
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/a", "/b", "/c"}, {"TOO MANY /'S (TWO MAXIMUM)"}},
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\OUT\\"}, {"PATH NOT FOUND - PLEASE CHECK"}},
       {{"C:\\NOTES\\A.TXT", "\"x\"", "/C:\\NODIR\\OUT.TXT"}, {"PATH NOT FOUND - PLEASE CHECK"}},
-      // Routes that a later version brings end with a message of their own.
-      {{"C:\\NOTES\\*.TXT", "-r", "\"x\""},
-       {"SUBDIRECTORY SEARCH (-R) IS NOT AVAILABLE IN THIS VERSION"}},
-      {{"-C:\\L.LST", "\"x\""}, {"SEARCH FILES (-NAME) ARE NOT AVAILABLE IN THIS VERSION"}},
+      {{"C:\\NODIR\\*.TXT", "-r", "\"x\""},
+       {"READING DISK...ONE MOMENT PLEASE", "PATH NOT FOUND - PLEASE CHECK"}},
       // The place is checked before the text is looked at.
       {{"C:\\NOTES\\X.TXT"}, {"C:\\NOTES\\X.TXT DOES NOT EXIST OR IS NOT A FILE"}},
   };

@@ -151,6 +151,7 @@ void sortInDosOrder(const Names& names, std::vector<Entry>& entries) {
 
 struct Search {
   std::string directory;  // host directory
+  std::string identity;   // its device and inode
   int mask = 0;
   Names names;
   std::vector<Entry> entries;  // those that match the pattern, in DOS order
@@ -183,6 +184,9 @@ Search startSearch(std::string pattern, int mask, int wholeDirectory) {
   if (dir == nullptr)
     raiseError(errno == ENOENT || errno == ENOTDIR ? errorPathNotFound : errorPathFileAccess,
                directory.dosFull + ": " + strerror(errno));
+  struct stat info;
+  if (fstat(dirfd(dir), &info) == 0)
+    started.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   while (dirent* listed = readdir(dir)) {
     std::string host = listed->d_name;
     if (host == "." || host == "..") continue;
@@ -260,17 +264,22 @@ uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName)
   return attributes;
 }
 
+namespace {
+uint8_t lastAttributes = 0;
+}  // namespace
+
 std::string findFirstEntry(const std::string& pattern, int mask) {
   search = Search{};
   search = startSearch(pattern, mask, 1);
-  uint8_t attributes;
-  return nextMatch(search, attributes);
+  lastAttributes = 0;
+  return nextMatch(search, lastAttributes);
 }
 
-std::string findNextEntry() {
-  uint8_t attributes;
-  return nextMatch(search, attributes);
-}
+std::string findNextEntry() { return nextMatch(search, lastAttributes); }
+
+uint8_t lastEntryAttributes() { return lastAttributes; }
+
+std::string searchedDirectoryIdentity() { return search.identity; }
 
 uint8_t attributesOfPath(const std::string& dosPath) {
   Search own = startSearch(dosPath, 0x37, 0);

@@ -26,6 +26,14 @@ std::string findFirstEntry(const std::string& pattern, int mask);
 /// The next entry of the search that findFirstEntry started, or "".
 std::string findNextEntry();
 
+/// The attributes of the entry that findFirstEntry or findNextEntry returned
+/// last, as the search found them.
+uint8_t lastEntryAttributes();
+
+/// The host's identity (device and inode) of the directory that the last
+/// findFirstEntry listed, so that a directory reached twice is known.
+std::string searchedDirectoryIdentity();
+
 /// The attributes of the entry `dosPath` found over mask 37h in a search of
 /// its own (the listing in progress is not disturbed); 53 when nothing is
 /// found, 76 or 71 for a missing directory or drive.

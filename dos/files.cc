@@ -3,14 +3,17 @@
 #include "dos/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "dos/dir_search.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
 
@@ -232,7 +235,107 @@ void openTextForReading(int number, const std::string& path) { openReading(numbe
 
 void openForAppending(int number, const std::string& path) { openWriting(number, path, O_APPEND | O_CREAT); }
 
-void openForWriting(int number, const std::string& path) { openWriting(number, path, O_CREAT | O_TRUNC); }
+void openForWriting(int number, const std::string& path) {
+  openWriting(number, path, O_CREAT | O_TRUNC | O_NOFOLLOW);
+}
+
+void openScratchFile(int number) {
+  checkFreeNumber(number);
+  const char* directory = getenv("TMPDIR");
+  if (directory == nullptr || *directory == 0) directory = "/tmp";
+  int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, gone at once.
+    std::string name = std::string(directory) + "/txtfind-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
+  }
+  if (fd < 0) raiseOpenError("scratch file", errno);
+  OpenFile& file = files[number];
+  file = OpenFile{};
+  file.fd = fd;
+  file.mode = Mode::output;
+  file.dosPath = "scratch file";
+  file.buffer.resize(writeBufferSize);
+}
+
+void rereadScratchFile(int number) {
+  OpenFile& file = fileInMode(number, Mode::output);
+  flush(file);
+  file.mode = Mode::text;
+  file.length = file.position;
+  file.position = 0;
+  file.bufferStart = 0;
+  file.bufferLength = 0;
+  file.buffer.resize(readBufferSize);
+}
+
+void copyFileContents(const std::string& from, const std::string& to) {
+  HostPath source = resolvePath(from);
+  HostPath target = resolvePath(to);
+  if (!source.exists) raiseError(errorFileNotFound, source.dosFull + ": No such file or directory");
+  int in = open(source.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) raiseOpenError(source.dosFull, errno);
+  int out = open(target.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (out < 0) {
+    int error = errno;
+    close(in);
+    raiseOpenError(target.dosFull, error);
+  }
+  std::vector<char> block(readBufferSize);
+  for (;;) {
+    ssize_t got = read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    int error = errno;
+    if (got < 0) {
+      close(in);
+      close(out);
+      raiseReadError(source.dosFull, error);
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, block.data() + done, size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) {
+        error = errno;
+        close(in);
+        close(out);
+        raiseWriteError(target.dosFull, error);
+      }
+      done += put;
+    }
+  }
+  close(in);
+  if (close(out) != 0 && errno != EINTR) raiseWriteError(target.dosFull, errno);
+}
+
+namespace {
+int lockFd = -1;
+}  // namespace
+
+int lockFile(const std::string& path) {
+  if (lockFd >= 0) return 1;
+  HostPath resolved = resolvePath(path);
+  // No O_TRUNC: a file another run holds must not change.
+  int fd = open(resolved.host.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) raiseOpenError(resolved.dosFull, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return 0;
+    raiseOpenError(resolved.dosFull, error);
+  }
+  lockFd = fd;
+  return 1;
+}
+
+void unlockFile() {
+  if (lockFd < 0) return;
+  close(lockFd);
+  lockFd = -1;
+}
+
+int fileLocked() { return lockFd >= 0; }
 
 int freeFileNumber() {
   for (int number = 1; number <= fileNumberLimit; ++number)
@@ -382,6 +485,15 @@ void closeAllFiles() {
 void flushFiles() {
   for (int number = 1; number <= fileNumberLimit; ++number)
     if (fileIsOpen(number)) flush(files[number]);
+}
+
+void deleteIfPresent(const std::string& path) {
+  // A clean-up that fails only leaves a file behind; it must not end the
+  // program before the program's own end.
+  try {
+    if (!findFirstEntry(path, 0).empty()) deleteFile(path);
+  } catch (const RunTimeError&) {
+  }
 }
 
 void deleteFile(const std::string& path) {

@@ -16,8 +16,33 @@ void openForReading(int number, const std::string& path);
 /// Opens `path` as file `number` for appending lines; a missing file is created.
 void openForAppending(int number, const std::string& path);
 
-/// Creates (or empties) `path` and opens it as file `number` for writing lines.
+/// Creates (or empties) `path` and opens it as file `number` for writing
+/// lines; a symbolic link that stands at the name is refused, not followed.
 void openForWriting(int number, const std::string& path);
+
+/// Opens an unnamed temporary host file as file `number` for writing lines;
+/// it has no DOS name and is gone once closed.
+void openScratchFile(int number);
+
+/// Makes scratch file `number` a text file read from its start, holding the
+/// lines written to it so far.
+void rereadScratchFile(int number);
+
+/// Replaces what `to` holds by the bytes of `from` (both closed); `to` is
+/// created when missing, never through a symbolic link.
+void copyFileContents(const std::string& from, const std::string& to);
+
+/// Takes a lock on the file `path` that other processes see, creating the
+/// file empty when it is missing (never through a symbolic link): 1 when
+/// taken (also when already held), 0 when another process holds it. The lock
+/// lasts until unlockFile or the end of the process.
+int lockFile(const std::string& path);
+
+/// Gives the lock of lockFile back.
+void unlockFile();
+
+/// Whether this process holds the lock of lockFile.
+int fileLocked();
 
 /// Opens `path` as file `number` for reading lines of text.
 void openTextForReading(int number, const std::string& path);
@@ -70,3 +95,7 @@ void flushFiles();
 
 /// Deletes the file `path`; 53 when it does not exist.
 void deleteFile(const std::string& path);
+
+/// Deletes `path` when an ordinary file of that name exists (a directory
+/// search under mask 0 finds it); a failure only leaves the file behind.
+void deleteIfPresent(const std::string& path);

@@ -50,6 +50,10 @@ void installBackend(std::unique_ptr<MachineBackend> b) {
 
 MachineBackend& backend() { return *current; }
 
+void checkEndRequest() { checkInterrupt(); }
+
+void updateScreen() { current->flushVideo(); }
+
 bool keyWaiting() {
   checkInterrupt();
   return current->keyWaiting();

@@ -50,6 +50,13 @@ void installBackend(std::unique_ptr<MachineBackend> backend);
 /// The backend in force.
 MachineBackend& backend();
 
+/// Ends the program when the host asks it to end (a signal); for long steps
+/// that look at no key.
+void checkEndRequest();
+
+/// Shows the screen as it stands now, before a long step that shows nothing.
+void updateScreen();
+
 /// Whether a key is waiting; a request of the host to end the program
 /// (a signal) ends it here, as at every look at the keyboard and every wait.
 bool keyWaiting();

@@ -56,6 +56,12 @@ constexpr int copyFile = 1;
 constexpr int searchFile = 2;
 constexpr int listFile = 3;
 
+/// The temporary lists of a subdirectory search, in the root of drive C:
+/// the level being read, the tree list that is searched, the next level.
+inline constexpr const char* levelListFile = "C:\\DRCT$$$$.DAT";
+inline constexpr const char* treeListFile = "C:\\DRCT$$$2.DAT";
+inline constexpr const char* nextLevelListFile = "C:\\DRCT$$$3.DAT";
+
 /// Fixed values of the engine.
 constexpr int pieceLength = 70;
 constexpr int64_t indicatorMinimumLength = 20000;

@@ -46,7 +46,7 @@ void stepIndicator(Indicator& ind) {
   if (settings.interactive) askSearchAnother();
   if (settings.subdirMode) {
     closeFile(listFile);
-    deleteFile(treeListFile);
+    deleteIfPresent(treeListFile);
   }
   endProgram(searchEndStatus());
 }

@@ -9,8 +9,6 @@
 #include "screen/pauses.h"
 #include "screen/status_row.h"
 
-const char* const treeListFile = "C:\\DRCT$$$2.DAT";
-
 void askSearchAnother() {
   clearStatusRow();
   putStatusText(29, "Search another? (Y/N)", colourYellow);

@@ -11,9 +11,6 @@
 #include "engine/run_settings.h"
 #include "screen/search_another.h"
 
-const char* const levelListFile = "C:\\DRCT$$$$.DAT";
-const char* const nextLevelListFile = "C:\\DRCT$$$3.DAT";
-
 namespace {
 
 int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
@@ -28,7 +25,7 @@ void recoverTxtfind(const RunTimeError& error) {
   if (error.number == errorFileNotFound) return;
   if (error.number == errorOutOfMemory) {
     writeLineText("NOT ENOUGH MEMORY TO RUN");
-    if (settings.subdirMode) {
+    if (settings.subdirMode && tempListsOurs()) {
       deleteIfPresent(levelListFile);
       deleteIfPresent(treeListFile);
       deleteIfPresent(nextLevelListFile);
@@ -48,17 +45,20 @@ void reportHostFailure(const RunTimeError& error) {
 
 void recoverFromError(const RunTimeError& error) { recoverTxtfind(error); }
 
-void deleteIfPresent(const std::string& dosPath) {
-  // A clean-up that fails only leaves a file behind; it must not end the
-  // program before the program's own end.
+int tempListsOurs() {
+  if (fileLocked()) return 1;
+  // Lists that another search holds are left alone; any others are the
+  // remains of an earlier run and may go.
   try {
-    if (!findFirstEntry(dosPath, 0).empty()) deleteFile(dosPath);
+    return findFirstEntry(treeListFile, 0).empty() ? 1 : lockFile(treeListFile);
   } catch (const RunTimeError&) {
+    return 0;
   }
 }
 
 void cleanUpTempFiles() {
   closeFile(listFile);
+  if (!tempListsOurs()) return;
   deleteIfPresent(levelListFile);
   deleteIfPresent(treeListFile);
 }

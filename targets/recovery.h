@@ -6,10 +6,6 @@
 
 #include "dos/errors.h"
 
-/// The level list, tree list and next-level list of a subdirectory search.
-extern const char* const levelListFile;
-extern const char* const nextLevelListFile;
-
 /// Handles run-time error `error`: returns when it is passed over, otherwise
 /// ends the program (txtfind) or restarts the dialogue (txtfindp).
 void recoverFromError(const RunTimeError& error);
@@ -25,12 +21,13 @@ void runStep(Step step) {
   }
 }
 
-/// Closes the list files and deletes the level list and the tree list
-/// where they exist.
-void cleanUpTempFiles();
+/// Whether the temporary lists are this run's to change: it holds their
+/// lock, or no other run does (it then takes the lock).
+int tempListsOurs();
 
-/// Deletes `dosPath` when an ordinary file of that name exists.
-void deleteIfPresent(const std::string& dosPath);
+/// Closes the list file and deletes the level list and the tree list where
+/// they exist, unless another search holds them.
+void cleanUpTempFiles();
 
 /// Opens `path` as the searched file; a file that cannot be opened ends
 /// txtfind with a line on standard error naming it.

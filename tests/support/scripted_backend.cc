@@ -25,8 +25,7 @@ void ScriptedBackend::takeEndRequest() {
   }
 }
 
-bool ScriptedBackend::keyWaiting() {
-  ++polls;
+void ScriptedBackend::runDueActions() {
   for (size_t i = 0; i < actions_.size();) {
     if (actions_[i].at > polls) {
       ++i;
@@ -36,6 +35,16 @@ bool ScriptedBackend::keyWaiting() {
     actions_.erase(actions_.begin() + long(i));
     action();
   }
+}
+
+int ScriptedBackend::endRequested() {
+  runDueActions();
+  return endStatus_;
+}
+
+bool ScriptedBackend::keyWaiting() {
+  ++polls;
+  runDueActions();
   takeEndRequest();
   return withScreen_ && !endStatus_ && !keys_.empty() && keys_.front().visibleAt <= polls;
 }

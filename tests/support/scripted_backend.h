@@ -31,8 +31,9 @@ class ScriptedBackend : public MachineBackend {
   /// with `status` (a signal): it arrives after `afterPolls` more keyboard
   /// looks, or at a key wait that reaches it.
   void requestEnd(int status, int afterPolls = 0);
-  /// Runs `action` at the keyboard look `afterPolls` looks from now (to change
-  /// the disk while a search runs).
+  /// Runs `action` at the keyboard look `afterPolls` looks from now, or at a
+  /// look for a request to end once that many looks have gone by (to change
+  /// the disk while a search or a directory walk runs).
   void runAt(int afterPolls, std::function<void()> action);
 
   bool keyWaiting() override;
@@ -52,7 +53,7 @@ class ScriptedBackend : public MachineBackend {
   void writePlainLine(const std::string& utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override { ended_ = 1; }
-  int endRequested() override { return endStatus_; }
+  int endRequested() override;
 
   std::vector<Tone> tones;
   std::vector<long> waits;           ///< every wait, in ticks
@@ -76,6 +77,8 @@ class ScriptedBackend : public MachineBackend {
   };
   /// Takes the request to end at the front of the script, if any has come.
   void takeEndRequest();
+  /// Runs the actions whose look has come.
+  void runDueActions();
   std::vector<ScriptedKey> keys_;
   std::vector<ScriptedAction> actions_;
   int withScreen_;

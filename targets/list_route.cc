@@ -1,0 +1,102 @@
+// The search-list route. Path and drive failures while the list runs are
+// passed over (txtfind: unless a subdirectory search is in force), so an
+// entry on a drive that is not there is reported like any missing entry and
+// the list goes on.
+#include "targets/list_route.h"
+
+#include "dos/dir_search.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/video.h"
+#include "engine/copy_records.h"
+#include "engine/match_scanner.h"
+#include "engine/run_settings.h"
+#include "engine/search_driver.h"
+#include "screen/pauses.h"
+#include "screen/search_another.h"
+#include "screen/status_row.h"
+#include "targets/recovery.h"
+#include "targets/wildcard_route.h"
+
+namespace {
+
+[[noreturn]] void reportMissingList(const std::string& name) {
+  if (!settings.screenOff) writeLineText(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
+  endProgram(exitFailure);
+}
+
+void reportMissingEntry(const std::string& entry) {
+  if (settings.screenOff) return;
+  const std::string second = missingEntryLine(entry);
+  setColour(settings.reportColour, 0);
+  writeLineText(horizontalRule());
+  pagePause();
+  writeLineText(second);
+  pagePause();
+  if (settings.copyFileOpen) {
+    writeLine(copyFile, horizontalRule());
+    pagePause();
+    writeLine(copyFile, second);
+    pagePause();
+  }
+}
+
+// One entry that names a single file: searched like the single-file route.
+void searchListedFile() {
+  openSearchFile(settings.placeToSearch);
+  settings.copyMark = 0;
+  searchOneFile();
+  closeFile(searchFile);
+  if (settings.interactive) clearStatusRow();
+  settings.matchFound = 0;
+}
+
+[[noreturn]] void endListRoute() {
+  if (settings.interactive) askSearchAnother();
+  clearStatusRow();
+  if (settings.subdirMode) {
+    closeFile(listFile);
+    deleteIfPresent(treeListFile);
+  }
+  endProgram(searchEndStatus());
+}
+
+}  // namespace
+
+std::string missingEntryLine(const std::string& entry) {
+  return foldCase(entry) + (settings.interactive
+                                ? " DOES NOT EXIST OR IS NOT A FILE (OR DIRECTORY IS EMPTY)"
+                                : " DOES NOT EXIST OR IS NOT A FILE");
+}
+
+void searchListFile() {
+  settings.ignorePathErrors = 1;
+  std::string name = settings.placeToSearch;
+  if (!settings.interactive && !settings.subdirMode) name = name.substr(1);
+  if (!settings.interactive) {
+    // A list on a path that is not there is as missing as one that is not a file.
+    std::string found;
+    runStep([&] { found = findFirstEntry(name, 0); });
+    if (found.empty()) reportMissingList(name);
+  }
+  try {
+    openTextForReading(listFile, name);
+  } catch (const RunTimeError& error) {
+    if (settings.interactive) throw;
+    reportMissingList(name);  // found, but no one file: a wildcard name
+  }
+  while (!atEndOfText(listFile)) {
+    settings.placeToSearch = readLine(listFile);
+    const std::string entry = settings.placeToSearch;
+    if (entry.empty()) continue;
+    int entryFound = 0;
+    runStep([&] { entryFound = !findFirstEntry(entry, 0).empty(); });
+    if (!entryFound) reportMissingEntry(entry);
+    if (isWildcardPlace(entry)) {
+      searchWildcardPlace();
+    } else if (entryFound) {
+      searchListedFile();
+    }
+  }
+  endListRoute();
+}

@@ -1,0 +1,159 @@
+// The directory list builder. The walk goes breadth first: the level list
+// C:\DRCT$$$$.DAT names the directories of the level being read, and those
+// found below them go to C:\DRCT$$$3.DAT, which is then copied over the level
+// list (directly: no command processor is started). Each level's places are
+// sorted in memory and merged into a sorted run in an unnamed scratch file,
+// so memory holds one level's places, never the whole tree, and any number
+// of directories fits.
+#include "targets/tree_list.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/dir_search.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/machine.h"
+#include "engine/run_settings.h"
+#include "targets/recovery.h"
+
+namespace {
+
+constexpr int directoryMask = attrDirectory;
+
+// A name that would break the line it is written on (a host name may hold
+// any byte) cannot be a DOS directory: the walk passes it over.
+bool fitsOnALine(const std::string& name) {
+  return name.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos;
+}
+
+// The walk's state between the levels.
+struct Walk {
+  std::string spec;                 // "\" and the file spec, ending every place
+  std::set<std::string> listed;     // identities of the directories listed
+  std::vector<std::string> places;  // the places of the level being read
+  int run = 0;                      // scratch file of the sorted places so far; 0 for none
+};
+
+// Lists the directory `listing` ("C:\DOCS\*.*"): its place joins the level's,
+// and each directory in it (attributes exactly 10h) goes to file `next` as
+// a line of the next level. A directory reached before through another
+// name (a link) is passed over, so the walk ends on every tree. With
+// `mayLeaveOut` 1 a directory that cannot be listed (gone, no permission)
+// is left out; otherwise its failure is the search's.
+void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeaveOut) {
+  std::string name;
+  try {
+    name = findFirstEntry(listing, directoryMask);
+  } catch (const RunTimeError&) {
+    if (!mayLeaveOut) throw;
+    return;
+  }
+  std::string identity = searchedDirectoryIdentity();
+  if (!identity.empty() && !walk.listed.insert(identity).second) return;
+  std::string directory = listing.substr(0, listing.size() - 3);  // without "*.*"
+  walk.places.push_back(directory.substr(0, directory.size() - 1) + walk.spec);
+  for (; !name.empty(); name = findNextEntry()) {
+    if (lastEntryAttributes() != attrDirectory || !fitsOnALine(name)) continue;
+    writeLine(next, directory + name + "\\*.*");
+  }
+}
+
+// Merges the level's places into the sorted run.
+void mergeLevel(Walk& walk) {
+  std::sort(walk.places.begin(), walk.places.end());
+  int merged = freeFileNumber();
+  openScratchFile(merged);
+  auto place = walk.places.begin();
+  if (walk.run) {
+    rereadScratchFile(walk.run);
+    while (!atEndOfText(walk.run)) {
+      std::string line = readLine(walk.run);
+      for (; place != walk.places.end() && *place < line; ++place) writeLine(merged, *place);
+      writeLine(merged, line);
+    }
+    closeFile(walk.run);
+  }
+  for (; place != walk.places.end(); ++place) writeLine(merged, *place);
+  walk.places.clear();
+  walk.run = merged;
+}
+
+// The copy step: the level list becomes the next-level list. Should it fail,
+// the level would be read again without end; the build ends instead.
+void copyNextLevel() {
+  try {
+    copyFileContents(nextLevelListFile, levelListFile);
+  } catch (const RunTimeError& error) {
+    writeErrorMessage(std::string(settings.interactive ? "txtfindp" : "txtfind") +
+                      ": the list of directories could not be copied: " + error.detail);
+    closeAllFiles();
+    removeTempLists();
+    endProgram(exitFailure);
+  }
+}
+
+[[noreturn]] void refuseTempListsInUse() {
+  writeErrorMessage(std::string(settings.interactive ? "txtfindp" : "txtfind") +
+                    ": another search is using drive C's temporary files (" + treeListFile +
+                    "); try again when it has ended");
+  endProgram(exitFailure);
+}
+
+}  // namespace
+
+void buildDirectoryList() {
+  if (!lockFile(treeListFile)) refuseTempListsInUse();
+  int level = freeFileNumber();
+  openForWriting(level, levelListFile);
+  int tree = freeFileNumber();
+  openForWriting(tree, treeListFile);
+
+  std::string base = settings.subdirBase;
+  while (!base.empty() && base.back() == '\\') base.pop_back();
+  base += '\\';
+  Walk walk;
+  walk.spec = "\\" + settings.subdirSpec;
+  // The starting directory must be there: its failure is the search's.
+  listDirectory(walk, base + "*.*", level, 0);
+  closeFile(level);
+  mergeLevel(walk);
+
+  for (;;) {
+    level = freeFileNumber();
+    openTextForReading(level, levelListFile);
+    int next = freeFileNumber();
+    openForWriting(next, nextLevelListFile);
+    if (fileLength(level) == 0) {
+      closeFile(next);
+      break;
+    }
+    while (!atEndOfText(level)) {
+      std::string listing = readLine(level);
+      checkEndRequest();
+      listDirectory(walk, listing, next, 1);
+    }
+    closeFile(level);
+    closeFile(next);
+    mergeLevel(walk);
+    copyNextLevel();
+  }
+  closeFile(level);
+
+  writeLine(tree, "");
+  rereadScratchFile(walk.run);
+  while (!atEndOfText(walk.run)) writeLine(tree, readLine(walk.run));
+  closeFile(walk.run);
+  closeFile(tree);
+  deleteFile(levelListFile);
+  deleteFile(nextLevelListFile);
+}
+
+void removeTempLists() {
+  if (!tempListsOurs()) return;
+  deleteIfPresent(levelListFile);
+  deleteIfPresent(treeListFile);
+  deleteIfPresent(nextLevelListFile);
+}
