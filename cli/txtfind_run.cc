@@ -155,6 +155,7 @@ int runTxtfind(const std::vector<std::string>& arguments) {
       // blanked as at the end of every search, so nothing stale stays
       // under the shell's prompt.
       if (backend().screenTakenOver()) clearStatusRow();
+      unlockFile();
       finishPlainOutput();
       backend().endSession();
     }

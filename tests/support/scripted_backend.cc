@@ -39,6 +39,7 @@ void ScriptedBackend::runDueActions() {
 
 int ScriptedBackend::endRequested() {
   runDueActions();
+  takeEndRequest();
   return endStatus_;
 }
 

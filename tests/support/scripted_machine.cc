@@ -10,6 +10,7 @@
 
 ScriptedBackend& installScriptedMachine(int withScreen) {
   closeAllFiles();
+  unlockFile();
   auto machine = std::make_unique<ScriptedBackend>(withScreen);
   ScriptedBackend& ref = *machine;
   installBackend(std::move(machine));
