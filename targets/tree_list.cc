@@ -63,6 +63,7 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
 
 // Merges the level's places into the sorted run.
 void mergeLevel(Walk& walk) {
+  if (walk.places.empty() && walk.run) return;
   std::sort(walk.places.begin(), walk.places.end());
   int merged = freeFileNumber();
   openScratchFile(merged);
