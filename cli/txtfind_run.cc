@@ -18,6 +18,7 @@
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "targets/file_search.h"
 #include "targets/list_route.h"
 #include "targets/recovery.h"
 #include "targets/tree_list.h"
@@ -83,9 +84,7 @@ void openCopyFile(const std::string& tail, int slashSkip) {
 }
 
 [[noreturn]] void searchSingleFile() {
-  openSearchFile(settings.placeToSearch);
-  settings.copyMark = 0;
-  searchOneFile();
+  searchNamedFile(settings.placeToSearch);
   clearStatusRow();
   endProgram(searchEndStatus());
 }

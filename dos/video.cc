@@ -134,6 +134,8 @@ int cursorRow() { return row; }
 
 int cursorColumn() { return column > screenColumns ? screenColumns : column; }
 
+int cursorPastLastColumn() { return column > screenColumns ? 1 : 0; }
+
 void showCursor(int v) {
   visible = v ? 1 : 0;
   backend().videoChanged();

@@ -72,6 +72,10 @@ int cursorRow();
 /// The cursor column (1 to 80).
 int cursorColumn();
 
+/// Whether the next byte written wraps to the next row first (the last
+/// written went to column 80).
+int cursorPastLastColumn();
+
 /// Shows or hides the cursor.
 void showCursor(int visible);
 

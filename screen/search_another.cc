@@ -23,7 +23,7 @@ void askSearchAnother() {
     if (key == "N" || key == "n") {
       clearScreen();
       closeFile(listFile);
-      if (settings.subdirMode) deleteFile(treeListFile);
+      if (settings.subdirMode) deleteIfPresent(treeListFile);
       endProgram(searchEndStatus());
     }
   }

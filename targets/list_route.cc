@@ -15,6 +15,7 @@
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "targets/file_search.h"
 #include "targets/recovery.h"
 #include "targets/wildcard_route.h"
 
@@ -43,12 +44,8 @@ void reportMissingEntry(const std::string& entry) {
 
 // One entry that names a single file: searched like the single-file route.
 void searchListedFile() {
-  openSearchFile(settings.placeToSearch);
-  settings.copyMark = 0;
-  searchOneFile();
-  closeFile(searchFile);
+  searchNamedFile(settings.placeToSearch);
   if (settings.interactive) clearStatusRow();
-  settings.matchFound = 0;
 }
 
 [[noreturn]] void endListRoute() {

@@ -1,7 +1,10 @@
 // The error recovery. txtfind reports a missing path or drive and ends,
 // passes a missing file over, and ends without a message on anything else;
 // where the host refused something we name it on standard error, since a
-// silent failure would look like a search that found nothing.
+// silent failure would look like a search that found nothing. txtfindp
+// reports a missing path or drive with tones and a blinking message and
+// starts its dialogue again, and passes everything else over (a host's
+// refusal is named on standard error once the screen is given back).
 #include "targets/recovery.h"
 
 #include "dos/dir_search.h"
@@ -9,6 +12,7 @@
 #include "dos/machine.h"
 #include "dos/video.h"
 #include "engine/run_settings.h"
+#include "screen/error_tones.h"
 #include "screen/search_another.h"
 
 namespace {
@@ -36,6 +40,33 @@ void recoverTxtfind(const RunTimeError& error) {
   endProgram(exitFailure);
 }
 
+[[noreturn]] void reportPathNotFoundOnScreen() {
+  placeCursor(21, 25);
+  setColour(30, 0);
+  errorTones();
+  writeLineText("PATH NOT FOUND - PLEASE CHECK  ");
+  // A failure here is not handled again: the program stops.
+  try {
+    closeFile(copyFile);
+    closeFile(searchFile);
+    closeFile(listFile);
+  } catch (const RunTimeError& error) {
+    reportHostFailure(error);
+    endProgram(exitFailure);
+  }
+  if (settings.subdirMode) cleanUpTempFiles();
+  waitSeconds(4);
+  throw DialogueRestart{};
+}
+
+void recoverTxtfindp(const RunTimeError& error) {
+  if (isPathError(error.number)) {
+    if (settings.ignorePathErrors) return;
+    reportPathNotFoundOnScreen();
+  }
+  if (error.number != errorFileNotFound) reportHostFailure(error);
+}
+
 }  // namespace
 
 void reportHostFailure(const RunTimeError& error) {
@@ -43,7 +74,12 @@ void reportHostFailure(const RunTimeError& error) {
     writeErrorMessage(std::string(settings.interactive ? "txtfindp: " : "txtfind: ") + error.detail);
 }
 
-void recoverFromError(const RunTimeError& error) { recoverTxtfind(error); }
+void recoverFromError(const RunTimeError& error) {
+  if (settings.interactive)
+    recoverTxtfindp(error);
+  else
+    recoverTxtfind(error);
+}
 
 int tempListsOurs() {
   if (fileLocked()) return 1;

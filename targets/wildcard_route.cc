@@ -10,6 +10,7 @@
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "targets/file_search.h"
 #include "targets/recovery.h"
 
 std::string directoryPrefix(const std::string& place) {
@@ -30,13 +31,7 @@ void searchWildcardPlace() {
   if (name.empty()) return;
   const std::string prefix = directoryPrefix(settings.placeToSearch);
   while (!name.empty()) {
-    std::string path = prefix + name;
-    openSearchFile(path);
-    settings.placeToSearch = path;
-    settings.copyMark = 0;
-    searchOneFile();
-    closeFile(searchFile);
-    settings.matchFound = 0;
+    searchNamedFile(prefix + name);
     name = findNextEntry();
   }
   if (!settings.startDirectory.empty() && settings.startDirectory.back() == '\\')

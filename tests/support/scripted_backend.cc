@@ -72,6 +72,7 @@ std::string ScriptedBackend::waitKey() {
 }
 
 void ScriptedBackend::waitTicks(long count) {
+  screensAtWaits.push_back(videoMemory());
   waits.push_back(count);
   ticks_ += count;
 }

@@ -60,6 +60,7 @@ class ScriptedBackend : public MachineBackend {
   std::vector<std::string> output;   ///< plain lines, UTF-8
   std::vector<std::string> errors;   ///< standard error lines
   std::vector<VideoMemory> screensAtKeyWaits;  ///< the screen as each key wait began
+  std::vector<VideoMemory> screensAtWaits;     ///< the screen as each wait of ticks began
   std::function<void()> atTakeOver;  ///< run when the program takes the screen over
   long polls = 0;                    ///< keyboard looks so far
   int keysLeft() const { return static_cast<int>(keys_.size()); }

@@ -1,0 +1,287 @@
+// The dialogue. Each answer is read with echo, in green, at its field; a
+// refused answer shows why and starts the dialogue afresh, so no pass keeps
+// an answer of a refused one.
+#include "interactive/dialogue.h"
+
+#include <string>
+
+#include "dos/dir_search.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/line_input.h"
+#include "dos/machine.h"
+#include "dos/video.h"
+#include "engine/match_scanner.h"
+#include "engine/run_settings.h"
+#include "interactive/help_pages.h"
+#include "screen/boxes.h"
+#include "screen/colour_setup.h"
+#include "screen/pauses.h"
+#include "screen/place_message.h"
+#include "screen/search_another.h"
+#include "targets/file_search.h"
+#include "targets/list_route.h"
+#include "targets/recovery.h"
+#include "targets/tree_list.h"
+#include "targets/wildcard_route.h"
+
+namespace {
+
+constexpr int green = 2;
+constexpr int answerColour = green;
+
+struct Text {
+  int row;
+  int column;
+  int colour;
+  const char* text;
+};
+
+const Text titleTexts[] = {
+    {6, 23, 2, "** TXTFINDP - TEXT SEARCH PROGRAM **"},
+    {7, 25, 2, "FINDS TEXT IN ANY FILE, ANY FORMAT"},
+    {9, 15, 12, "ENTER TEXT TO SEARCH FOR: "},
+    {10, 15, 12, "(Q)uit, (?)-HELP, (/c)-Color selection"},
+    {12, 15, 12, "ENTER PAUSE MODE (P,T,N,Q): "},
+    {13, 15, 12, "(P)ause-page, (T)ext-match pause"},
+    {14, 15, 12, "(N)one, (Q)uit"},
+    {16, 15, 12, "ENTER PLACE TO SEARCH: "},
+    {17, 15, 12, "Directory/file(full path) [/r](subdirs) or (-)search file"},
+    {19, 15, 12, "COPY FILE: "},
+    {20, 15, 12, "Full path or (N)one, (Q)uit"},
+    {21, 27, 13, "  Enter Data,  Press <ENTER>  "},
+};
+
+constexpr int placeRow = 16;
+constexpr int placeColumn = 38;
+constexpr int blinkingCyan = 19;
+constexpr int cyan = 3;
+
+std::string withoutLeadingBlanks(const std::string& s) {
+  size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first);
+}
+
+std::string withoutTrailingBlanks(const std::string& s) {
+  size_t last = s.find_last_not_of(' ');
+  return last == std::string::npos ? "" : s.substr(0, last + 1);
+}
+
+std::string answerAt(int row, int column) {
+  placeCursor(row, column);
+  return readLineWithEcho();
+}
+
+[[noreturn]] void restart() { throw DialogueRestart{}; }
+
+[[noreturn]] void quit() {
+  clearScreen();
+  cleanUpTempFiles();
+  endProgram(searchEndStatus());
+}
+
+// Runs `step`; a run-time error in it goes to the recovery. Whether the
+// recovery passed it over (the step then counts as not done).
+template <class Step>
+int passedOver(Step step) {
+  try {
+    step();
+    return 0;
+  } catch (const RunTimeError& error) {
+    recoverFromError(error);
+    return 1;
+  }
+}
+
+void resetPass() {
+  settings.copyFileOpen = 0;
+  settings.wildcardMode = 0;
+  settings.listMode = 0;
+  settings.pausePage = 0;
+  settings.pauseMatch = 0;
+  settings.ignorePathErrors = 0;
+  settings.subdirMode = 0;
+  settings.badExtension = 0;
+  settings.matchFound = 0;
+  settings.copyMark = 0;
+  settings.escLineShown = 0;
+}
+
+void takeTextAnswer() {
+  std::string answer = answerAt(9, 41);
+  std::string text = foldCase(withoutLeadingBlanks(withoutTrailingBlanks(answer)));
+  // Blanks alone are no text anyone searches for: the screen starts afresh.
+  if (text.empty()) restart();
+  if (text == "Q") quit();
+  if (text.rfind("/C", 0) == 0) {
+    clearScreen();
+    colourSetup();
+    clearScreen();
+    restart();
+  }
+  if (text[0] == '?') {
+    clearScreen();
+    showHelp();
+    clearScreen();
+    restart();
+  }
+  settings.searchText = text;
+}
+
+void takePauseModeAnswer() {
+  std::string answer = withoutLeadingBlanks(answerAt(12, 43));
+  char mode = answer.empty() ? ' ' : answer[0];
+  if (mode == 'P' || mode == 'p') settings.pausePage = 1;
+  if (mode == 'T' || mode == 't') settings.pauseMatch = 1;
+  if (mode == 'Q' || mode == 'q') quit();
+}
+
+// Writes 34 blanks over the place field in the colour in force, then `text`
+// there in `colour`.
+void showInPlaceField(const std::string& text, int colour) {
+  placeCursor(placeRow, placeColumn);
+  writeText(std::string(34, ' '));
+  placeCursor(placeRow, placeColumn);
+  setColour(colour, 0);
+  writeText(text);
+}
+
+[[noreturn]] void refusePlace() {
+  showPlaceMessage();
+  settings.placeToSearch.clear();
+  restart();
+}
+
+// The subdirectory switch honoured: the tree list of the place, built anew
+// or, for the place of the list built last, that list again while it is there.
+void takeSubdirectoryPlace(const std::string& place) {
+  if (settings.subdirListReady && place == settings.lastSubdirPlace &&
+      !findFirstEntry(treeListFile, 0).empty()) {
+    settings.subdirMode = 1;
+    settings.listMode = 1;
+    settings.placeToSearch = treeListFile;
+    return;
+  }
+  settings.lastSubdirPlace = place;
+  size_t slash = place.rfind('\\');
+  // No directory part to walk from: the place is no file.
+  if (slash == std::string::npos) {
+    settings.placeToSearch = place;
+    refusePlace();
+  }
+  settings.subdirBase = place.substr(0, slash);
+  settings.subdirSpec = place.substr(slash + 1);
+  settings.subdirMode = 1;
+  if (settings.subdirSpec.size() < 3) {
+    settings.badExtension = 1;
+    refusePlace();
+  }
+  placeCursor(placeRow, placeColumn);
+  writeText(std::string(34, ' '));
+  showCursor(0);
+  placeCursor(placeRow, placeColumn);
+  setColour(blinkingCyan, 0);
+  writeText("READING DISK...ONE MOMENT PLEASE");
+  updateScreen();
+  buildDirectoryList();
+  showInPlaceField("FINISHED - PROCEED", cyan);
+  setColour(answerColour, 0);
+  settings.listMode = 1;
+  settings.subdirListReady = 1;
+  settings.placeToSearch = treeListFile;
+}
+
+void takePlaceAnswer() {
+  setColour(answerColour, 0);
+  settings.placeToSearch = withoutLeadingBlanks(answerAt(placeRow, placeColumn));
+  const std::string& place = settings.placeToSearch;
+  int subdirectories = place.find(" /R") != std::string::npos || place.find(" /r") != std::string::npos;
+  if (subdirectories && place[0] != '-' && place.find('*') != std::string::npos) {
+    takeSubdirectoryPlace(place.substr(0, place.find(' ')));
+  } else {
+    if (place[0] == '-') {
+      settings.listMode = 1;
+      settings.placeToSearch = place.substr(1);
+    }
+    if (settings.placeToSearch.find('*') != std::string::npos) settings.wildcardMode = 1;
+  }
+  if (settings.subdirMode) settings.wildcardMode = 0;
+
+  std::string found;
+  // A check the recovery passed over is not made.
+  if (!passedOver([&] { found = findFirstEntry(settings.placeToSearch, attrHidden); }) && found.empty())
+    refusePlace();
+  const std::string& checked = settings.placeToSearch;
+  if (checked.empty() || checked.back() == '\\' || checked.back() == ':' ||
+      checked.find(':') == std::string::npos || checked.size() <= 3 ||
+      (settings.listMode && settings.wildcardMode))
+    refusePlace();
+}
+
+[[noreturn]] void refuseCopyFile() {
+  settings.ignorePathErrors = 0;
+  raiseError(errorPathNotFound);
+}
+
+void takeCopyFileAnswer() {
+  placeCursor(19, 26);
+  showCursor(1);
+  std::string answer = withoutLeadingBlanks(readLineWithEcho());
+  if (answer.empty() || answer == "N" || answer == "n") {
+    settings.copyFileOpen = 0;
+    return;
+  }
+  if (answer == "Q" || answer == "q") {
+    cleanUpTempFiles();
+    clearScreen();
+    endProgram(searchEndStatus());
+  }
+  if (answer.find(":\\") == std::string::npos || answer.back() == '\\' || answer.size() <= 3)
+    refuseCopyFile();
+  settings.copyFileOpen = 1;
+  settings.copyFileName = answer;
+  // A copy file that cannot be opened for any reason is refused as a path:
+  // a search must not go on as if its report were being kept.
+  try {
+    openForAppending(copyFile, answer);
+  } catch (const RunTimeError& error) {
+    if (error.number != errorPathNotFound && error.number != errorDiskNotReady) reportHostFailure(error);
+    refuseCopyFile();
+  }
+}
+
+[[noreturn]] void search() {
+  clearScreen();
+  setColour(settings.reportColour, 0);
+  if (settings.listMode) searchListFile();
+  if (settings.wildcardMode) searchWildcardPlace();
+  else searchNamedFile(settings.placeToSearch);
+  askSearchAnother();
+}
+
+}  // namespace
+
+void drawTitleScreen() {
+  setColour(1, 0);
+  drawFrame(3, 5, 23, 76, 2);
+  setColour(3, 0);
+  drawFrame(4, 7, 22, 74, 2);
+  for (const Text& t : titleTexts) {
+    setColour(t.colour, 0);
+    placeCursor(t.row, t.column);
+    writeText(t.text);
+  }
+}
+
+void restartDialogue() {
+  setColour(1, 0);
+  clearScreen();
+  resetPass();
+  drawTitleScreen();
+  setColour(answerColour, 0);
+  takeTextAnswer();
+  takePauseModeAnswer();
+  takePlaceAnswer();
+  takeCopyFileAnswer();
+  search();
+}

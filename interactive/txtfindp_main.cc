@@ -1,0 +1,32 @@
+// txtfindp: the interactive text search on a terminal of 80 x 25.
+#include <unistd.h>
+
+#include "dos/drives.h"
+#include "dos/errors.h"
+#include "dos/machine.h"
+#include "host/host_backend.h"
+#include "host/pipe_backend.h"
+#include "host/host_signals.h"
+#include "host/terminal_size_wait.h"
+#include "interactive/txtfindp_run.h"
+
+int main() {
+  installSignalHandlers();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    writeAll(STDERR_FILENO, "txtfindp: needs a terminal: standard input and output must both be one\n");
+    return exitFailure;
+  }
+  std::string fault = mapDrivesFromEnvironment();
+  if (!fault.empty()) {
+    writeAll(STDERR_FILENO, "txtfindp: " + fault + "\n");
+    return exitFailure;
+  }
+  if (!waitUntilTerminalFits(25, 80)) {
+    if (signalEndStatus()) endBySignal();
+    return exitFailure;
+  }
+  installBackend(makeHostBackend(1));
+  int status = runTxtfindp();
+  if (status == signalEndStatus()) endBySignal();
+  return status;
+}

@@ -1,0 +1,33 @@
+// The place message. The names are written as they stand, not upper-cased;
+// a line longer than the field goes on at the next row.
+#include "screen/place_message.h"
+
+#include <string>
+
+#include "dos/machine.h"
+#include "dos/video.h"
+#include "engine/run_settings.h"
+#include "screen/error_tones.h"
+
+namespace {
+
+constexpr int placeRow = 16;
+constexpr int placeColumn = 38;
+constexpr int blinkingYellow = 30;
+
+}  // namespace
+
+void showPlaceMessage() {
+  placeCursor(placeRow, placeColumn);
+  writeText(std::string(34, ' '));
+  placeCursor(placeRow, placeColumn);
+  setColour(blinkingYellow, 0);
+  errorTones();
+  if (settings.listMode && settings.wildcardMode)
+    writeLineText(settings.placeToSearch + " IS NOT A SEARCH FILE");
+  else if (settings.badExtension)
+    writeLineText(settings.subdirSpec + " INVALID EXTENSION");
+  else
+    writeLineText(settings.placeToSearch + " IS NOT A FILE");
+  waitSeconds(4);
+}

@@ -1,0 +1,25 @@
+// Searching one named file. txtfindp passes a failed open or read over:
+// the route goes on with its next file, and the file is never searched
+// through a number that is not open.
+#include "targets/file_search.h"
+
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "engine/run_settings.h"
+#include "engine/search_driver.h"
+#include "targets/recovery.h"
+
+void searchNamedFile(const std::string& path) {
+  try {
+    openSearchFile(path);
+    settings.placeToSearch = path;
+    settings.copyMark = 0;
+    searchOneFile();
+  } catch (const RunTimeError& error) {
+    if (!settings.interactive) throw;
+    closeFile(searchFile);
+    recoverFromError(error);
+  }
+  closeFile(searchFile);
+  settings.matchFound = 0;
+}
