@@ -24,9 +24,10 @@ int fits(int rows, int columns, int& hasRows, int& hasColumns) {
 }
 
 void say(int rows, int columns, int hasRows, int hasColumns) {
-  writeAll(STDOUT_FILENO, "\r\x1B[K" "txtfindp needs a terminal of " + std::to_string(columns) + " x " +
-                              std::to_string(rows) + "; this one is " + std::to_string(hasColumns) + " x " +
-                              std::to_string(hasRows) + ". Enlarge it, or press ESC to quit.");
+  // Short enough for one row of the terminal it complains about.
+  writeAll(STDOUT_FILENO, "\r\x1B[K" "txtfindp needs " + std::to_string(columns) + " x " + std::to_string(rows) +
+                              "; this terminal is " + std::to_string(hasColumns) + " x " +
+                              std::to_string(hasRows) + ": enlarge it, or ESC quits.");
 }
 
 }  // namespace
