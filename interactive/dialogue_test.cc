@@ -3,6 +3,8 @@
 // "Search another? (Y/N)".
 #include "interactive/txtfindp_run.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "dos/cp437.h"
@@ -309,6 +311,44 @@ TEST_F(Txtfindp, anEmptyOrBlankTextAnswerDrawsTheTitleScreenAfresh) {
   ASSERT_EQ(machine->screensAtKeyWaits.size(), 6u);  // 1 key, then 4 keys, then the fresh wait
   EXPECT_EQ(rowOf(waitScreen(5), 9).substr(40, 3), "   ");
   EXPECT_EQ(rowOf(waitScreen(5), 6).substr(22, 36), "** TXTFINDP - TEXT SEARCH PROGRAM **");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Txtfindp, aFileTheHostRefusesIsPassedOverAndTheRouteGoesOn) {
+  drive.write("NOTES/C.TXT", "main again");
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  // While A.TXT is searched, no descriptor is left for B.TXT; once B.TXT is
+  // named as refused, C.TXT has one again.
+  machine->runAt(1, [&limit] {
+    rlimit none = limit;
+    none.rlim_cur = 3;
+    setrlimit(RLIMIT_NOFILE, &none);
+  });
+  machine->atErrorLine = [&limit] { setrlimit(RLIMIT_NOFILE, &limit); };
+  answer({"main", "n", "C:\\NOTES\\*.TXT", ""});
+  press("n");
+  EXPECT_EQ(run(), 0);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  std::vector<std::string> headers;
+  for (int row = 1; row <= 24; ++row)
+    if (rowOf(machine->screensAtKeyWaits.back(), row).rfind("FILE: ", 0) == 0)
+      headers.push_back(rowOf(machine->screensAtKeyWaits.back(), row).substr(0, 20));
+  EXPECT_EQ(headers, (std::vector<std::string>{"FILE: C:\\NOTES\\A.TXT", "FILE: C:\\NOTES\\C.TXT"}));
+  EXPECT_TRUE(machine->tones.empty());
+  ASSERT_EQ(machine->errors.size(), 1u);  // named once the screen is given back
+  EXPECT_NE(machine->errors[0].find("C:\\NOTES\\B.TXT"), std::string::npos) << machine->errors[0];
+}
+
+TEST_F(Txtfindp, aCopyFileThatCannotBeOpenedIsRefusedLikeAMissingPath) {
+  answer({"main", "n", "C:\\NOTES\\A.TXT", "C:\\NOTES"});
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(machine->waits, (std::vector<long>{2, 2, 73}));
+  EXPECT_EQ(rowOf(machine->screensAtWaits[2], 21).substr(24, 31), "PATH NOT FOUND - PLEASE CHECK  ");
+  EXPECT_EQ(rowOf(lastWaitScreen(), 9).substr(40, 4), "    ");
 }
 
 }  // namespace

@@ -81,4 +81,7 @@ void ScriptedBackend::sound(int hertz, int ticks) { tones.push_back({hertz, tick
 
 void ScriptedBackend::writePlainLine(const std::string& utf8) { output.push_back(utf8); }
 
-void ScriptedBackend::writeErrorLine(const std::string& utf8) { errors.push_back(utf8); }
+void ScriptedBackend::writeErrorLine(const std::string& utf8) {
+  errors.push_back(utf8);
+  if (atErrorLine) atErrorLine();
+}
