@@ -352,3 +352,19 @@ TEST_F(Txtfindp, aCopyFileThatCannotBeOpenedIsRefusedLikeAMissingPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Txtfindp, aQuestionMarkOpensTheHelpPagesAndEscComesBackToAFreshTitle) {
+  answer({"?x"});
+  press(std::string("\0Q", 2));  // PgDn
+  press("\x1B");
+  EXPECT_EQ(run(), -1);
+  ASSERT_EQ(machine->screensAtKeyWaits.size(), 6u);
+  EXPECT_EQ(rowOf(waitScreen(3), 3).substr(26, 26), "** HELP MENU - TXTFINDP **");
+  EXPECT_EQ(rowOf(waitScreen(4), 4).substr(7, 16), "PLACE TO SEARCH:");
+  EXPECT_EQ(rowOf(waitScreen(5), 6).substr(22, 36), "** TXTFINDP - TEXT SEARCH PROGRAM **");
+  EXPECT_EQ(rowOf(waitScreen(5), 9).substr(40, 2), "  ");
+}
+
+}  // namespace
