@@ -201,7 +201,7 @@ TEST_F(Txtfind, everyEndOfTheTakenOverScreenBlanksRow25) {
     int status;
   } cases[] = {
       {"Ctrl-C during the search", {"C:\\BIG\\A.TXT", "\"zebra\""},
-       [](ScriptedBackend& m) { m.requestEnd(130, 200); }, 130},
+       [](ScriptedBackend& m) { m.requestEnd(130, 1); }, 130},
       {"TERM at the page pause", {"C:\\BIG\\A.TXT", "\"main\"", "-p"},
        [](ScriptedBackend& m) { m.requestEnd(143, 100000); }, 143},
       {"Ctrl-C at the text-match pause", {"C:\\BIG\\A.TXT", "\"main\"", "-tp"},

@@ -14,3 +14,9 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
 
 /// Whether every byte of `from` is printable ASCII (20h to 7Eh) or 00h.
 bool plainAsciiOrNul(const unsigned char* from, size_t count);
+
+/// The first offset p in `data` (`count` bytes) at which data[p] is `a` or
+/// `otherA` and data[p + distance] is `b` or `otherB`, with p + distance
+/// inside `data`; `count` when there is none.
+size_t findBytePair(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
+                    size_t distance, unsigned char b, unsigned char otherB);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "dos/dir_search.h"
@@ -21,6 +23,29 @@ namespace {
 
 enum class Mode { binary, text, output };
 
+// A buffer on a page boundary: the kernel copies into it at full speed (a
+// copy to an unaligned address was four times slower on some machines).
+class PageBuffer {
+ public:
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+  void resize(size_t size) {
+    if (size == size_) return;
+    bytes_.reset(static_cast<char*>(std::aligned_alloc(4096, (size + 4095) / 4096 * 4096)));
+    if (!bytes_) throw std::bad_alloc();
+    size_ = size;
+  }
+  char operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char[], Free> bytes_;
+  size_t size_ = 0;
+};
+
 constexpr size_t readBufferSize = 256 * 1024;
 constexpr size_t writeBufferSize = 64 * 1024;
 
@@ -28,7 +53,7 @@ struct OpenFile {
   int fd = -1;
   Mode mode = Mode::binary;
   std::string dosPath;
-  std::vector<char> buffer;
+  PageBuffer buffer;
   int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
   int64_t position = 0;     // read position, or bytes written so far
@@ -145,7 +170,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   OpenFile& file = files[number];
   // The buffer is kept from file to file: a search of many small files
   // must not allocate and clear 256 KiB for each.
-  std::vector<char> buffer = std::move(file.buffer);
+  PageBuffer buffer = std::move(file.buffer);
   file = OpenFile{};
   file.buffer = std::move(buffer);
   file.fd = fd;
@@ -400,17 +425,24 @@ int64_t fileLength(int number) {
   return file.position;
 }
 
-void writeLine(int number, const std::string& text) {
+void writeLine(int number, std::string_view text) { writeLine(number, text, {}); }
+
+void writeLine(int number, std::string_view first, std::string_view second) {
   OpenFile& file = fileInMode(number, Mode::output);
-  std::string line = text + "\r\n";
-  file.position += int64_t(line.size());
-  if (file.bufferLength + line.size() > file.buffer.size()) flush(file);
-  if (line.size() >= file.buffer.size()) {
-    writeOut(file, line.data(), line.size());
+  const size_t size = first.size() + second.size() + 2;
+  file.position += int64_t(size);
+  if (file.bufferLength + size > file.buffer.size()) flush(file);
+  if (size >= file.buffer.size()) {
+    writeOut(file, first.data(), first.size());
+    writeOut(file, second.data(), second.size());
+    writeOut(file, "\r\n", 2);
     return;
   }
-  memcpy(file.buffer.data() + file.bufferLength, line.data(), line.size());
-  file.bufferLength += line.size();
+  char* at = file.buffer.data() + file.bufferLength;
+  memcpy(at, first.data(), first.size());
+  memcpy(at + first.size(), second.data(), second.size());
+  memcpy(at + first.size() + second.size(), "\r\n", 2);
+  file.bufferLength += size;
   // What the copy file has received reaches the disk within a moment, so
   // that a program killed outright loses at most that moment's lines.
   long now = coarseMilliseconds();
@@ -464,7 +496,7 @@ void closeFile(int number) {
     file = OpenFile{};
     throw;
   }
-  std::vector<char> buffer = std::move(file.buffer);
+  PageBuffer buffer = std::move(file.buffer);
   file = OpenFile{};
   file.buffer = std::move(buffer);
   if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);

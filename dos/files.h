@@ -75,7 +75,10 @@ void setFilePosition(int number, int64_t position);
 int64_t fileLength(int number);
 
 /// Appends `text` followed by CR LF to file `number`.
-void writeLine(int number, const std::string& text);
+void writeLine(int number, std::string_view text);
+
+/// Appends `first`, `second` and CR LF to file `number`.
+void writeLine(int number, std::string_view first, std::string_view second);
 
 /// Reads the next line of text file `number` (CR LF, CR or LF end a line; a
 /// 1Ah byte ends the file); 62 past the end.

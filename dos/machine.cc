@@ -54,14 +54,18 @@ void checkEndRequest() { checkInterrupt(); }
 
 void updateScreen() { current->flushVideo(); }
 
+// The backend is asked first: a look at the keyboard is also where it
+// learns of a request to end.
 bool keyWaiting() {
+  bool waiting = current->keyWaiting();
   checkInterrupt();
-  return current->keyWaiting();
+  return waiting;
 }
 
 std::string inkey() {
+  std::string key = current->takeKey();
   checkInterrupt();
-  return current->takeKey();
+  return key;
 }
 
 std::string waitForKey() {

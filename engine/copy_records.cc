@@ -16,6 +16,6 @@ void writeFileHeaderRecord() {
   writeLine(copyFile, " ");
 }
 
-void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  " + piece); }
+void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  ", piece); }
 
 void writeNotFoundRecord() { writeLine(copyFile, settings.searchText + " --NOT FOUND"); }

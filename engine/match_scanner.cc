@@ -46,6 +46,11 @@ void foldCaseInto(const std::string& text, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) to[i] = foldTable[in[i]];
 }
 
+void blankControlsInPlace(std::string& text) {
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(text.data());
+  blankControlBytes(bytes, text.size(), bytes);
+}
+
 std::string blankControls(const std::string& text) {
   std::string out(text.size(), '\0');
   blankControlBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
@@ -99,55 +104,55 @@ void scanOnePiece() {
 
 namespace {
 
-// The accented capitals that folding produces; a text without them matches
-// the same whether the accented small letters are folded or not.
-bool holdsFoldedAccent(const std::string& text) {
-  return text.find_first_of("\x8E\x99\x9A\x90\xA5\x8F\x80") != std::string::npos;
-}
-
 // How common a byte of a folded text is in ordinary text files, roughly:
-// the search looks for the rarest byte of the text first.
+// the search looks for the rarest bytes of the text first.
 int commonness(unsigned char c) {
   static const char order[] = " ETAOINSRHLDCUMFPGWYBVKXJQZ\r\n.,-0123456789";
   const char* at = std::strchr(order, c);
   return c != 0 && at ? static_cast<int>(sizeof order - (at - order)) : 0;
 }
 
-size_t rarestIndex(const std::string& text) {
-  size_t best = 0;
+// The other byte that folds to the folded byte `c` (its small letter), or
+// `c` itself when only it does.
+unsigned char otherFormOf(unsigned char c) {
+  for (int b = 0; b < 256; ++b)
+    if (b != c && foldTable[b] == c) return static_cast<unsigned char>(b);
+  return c;
+}
+
+// What the buffer is filtered for: two bytes of the text, each in both its
+// forms, at their distance in the text; a place where both stand is checked
+// whole.
+struct PairFilter {
+  std::string text;
+  size_t first = 0;   // offset in the text of the earlier byte
+  size_t second = 0;  // offset of the later one (equal for a text of one byte)
+  unsigned char a = 0, otherA = 0, b = 0, otherB = 0;
+};
+
+PairFilter filterFor(const std::string& text) {
+  PairFilter f;
+  f.text = text;
+  size_t rarest = 0;
   for (size_t i = 1; i < text.size(); ++i)
-    if (commonness(static_cast<unsigned char>(text[i])) <
-        commonness(static_cast<unsigned char>(text[best])))
-      best = i;
-  return best;
+    if (commonness(uint8_t(text[i])) < commonness(uint8_t(text[rarest]))) rarest = i;
+  size_t next = rarest;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != rarest && (next == rarest || commonness(uint8_t(text[i])) < commonness(uint8_t(text[next]))))
+      next = i;
+  f.first = std::min(rarest, next);
+  f.second = std::max(rarest, next);
+  f.a = uint8_t(text[f.first]);
+  f.b = uint8_t(text[f.second]);
+  f.otherA = otherFormOf(f.a);
+  f.otherB = otherFormOf(f.b);
+  return f;
 }
 
-// The offset of the first occurrence of `text` in `folded` at or after `at`
-// that lies wholly inside one piece, or npos.
-size_t firstContained(const std::string& folded, size_t at, const std::string& text, size_t rare) {
-  const size_t n = text.size();
-  const char key = text[rare];
-  const char* base = folded.data();
-  while (at + n <= folded.size()) {
-    const void* hit = std::memchr(base + at + rare, key, folded.size() - n + 1 - at);
-    if (!hit) return std::string::npos;
-    size_t start = static_cast<size_t>(static_cast<const char*>(hit) - base) - rare;
-    if (std::memcmp(base + start, text.data(), n) == 0 &&
-        start % pieceLength + n <= static_cast<size_t>(pieceLength))
-      return start;
-    at = start + 1;
-  }
-  return std::string::npos;
-}
-
-void foldInto(const char* from, size_t count, char* to, bool accents) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(from);
-  unsigned char* out = reinterpret_cast<unsigned char*>(to);
-  if (accents) {
-    for (size_t i = 0; i < count; ++i) out[i] = foldTable[in[i]];
-    return;
-  }
-  foldPlainLetters(in, count, out);
+bool foldsTo(const unsigned char* raw, const std::string& text) {
+  for (size_t k = 0; k < text.size(); ++k)
+    if (foldTable[raw[k]] != static_cast<unsigned char>(text[k])) return false;
+  return true;
 }
 
 }  // namespace
@@ -157,29 +162,25 @@ int64_t piecesWithoutText() {
   if (text.empty()) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
-  if (text.size() > static_cast<size_t>(pieceLength)) return whole;
-  const bool accents = holdsFoldedAccent(text);
-  static std::string rareFor;
-  static size_t rare = 0;
-  if (rareFor != text) {
-    rare = rarestIndex(text);
-    rareFor = text;
-  }
-  static thread_local std::string folded;
-  // Look ahead in growing steps, so that a file dense with matches does not
-  // fold far more than it reports.
-  int64_t done = 0;
-  int64_t step = 1;
-  while (done < whole) {
-    int64_t count = std::min(step, whole - done);
-    size_t start = static_cast<size_t>(done * pieceLength);
-    size_t length = static_cast<size_t>(count * pieceLength);
-    folded.resize(length);
-    foldInto(bytes.data() + start, length, folded.data(), accents);
-    size_t hit = firstContained(folded, 0, text, rare);
-    if (hit != std::string::npos) return done + static_cast<int64_t>(hit / pieceLength);
-    done += count;
-    step = std::min<int64_t>(step * 4, 1024);
+  const size_t n = text.size();
+  if (n > static_cast<size_t>(pieceLength)) return whole;
+  static PairFilter filter;
+  if (filter.text != text) filter = filterFor(text);
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t limit = static_cast<size_t>(whole * pieceLength);
+  const size_t distance = filter.second - filter.first;
+  // The raw bytes are filtered in place, nothing is copied; only a place
+  // where both bytes stand is folded and compared.
+  for (size_t from = 0; from < limit;) {
+    size_t p = from + findBytePair(data + from, limit - from, filter.a, filter.otherA, distance, filter.b,
+                                   filter.otherB);
+    if (p >= limit) break;
+    from = p + 1;
+    if (p < filter.first) continue;
+    size_t start = p - filter.first;
+    if (start + n <= limit && start % pieceLength + n <= static_cast<size_t>(pieceLength) &&
+        foldsTo(data + start, text))
+      return static_cast<int64_t>(start / pieceLength);
   }
   return whole;
 }

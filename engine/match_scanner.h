@@ -14,6 +14,9 @@ void foldCaseInto(const std::string& text, std::string& out);
 /// `text` with the bytes 01h to 0Eh and 1Ah replaced by blanks.
 std::string blankControls(const std::string& text);
 
+/// blankControls of `text`, in its own room.
+void blankControlsInPlace(std::string& text);
+
 /// The 1-based position of the first `pattern` in `text` at or after
 /// `start`; 0 when none; `start` for an empty pattern (0 for an empty text
 /// or a start beyond its end).

@@ -62,7 +62,7 @@ void recordOnce(const std::string& piece) {
 }  // namespace
 
 void showReportLine() {
-  settings.chunk = blankControls(settings.chunk);
+  blankControlsInPlace(settings.chunk);
   recordOnce(settings.chunk);
   // The run has found the text once the line is out, also when ESC at the
   // pause that follows ends it.

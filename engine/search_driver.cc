@@ -26,6 +26,29 @@ struct Indicator {
   int indicatorSet = 0;
 };
 
+// The indicator after the pieces `first` to `last` of one run, as the steps
+// of each piece would leave it: the cells made invisible at the first piece
+// of a file unless it is a step, then the last step's cells.
+void stepIndicatorOver(Indicator& ind, int64_t first, int64_t last) {
+  const int large = fileLength(searchFile) > indicatorMinimumLength;
+  if (!ind.indicatorSet) {
+    if (!large || first % indicatorEvery != 0) {
+      pokeAttribute(statusRow, indicatorColumn, 0);
+      pokeAttribute(statusRow, indicatorColumn + 1, 0);
+    }
+    ind.indicatorSet = 1;
+  }
+  if (!large) return;
+  const int64_t steps = last / indicatorEvery - (first - 1) / indicatorEvery;
+  if (steps == 0) return;
+  // Each step writes the cells and swaps them: the last one wrote them as
+  // they stood after all the swaps before it.
+  if ((steps - 1) % 2) std::swap(ind.cellA, ind.cellB);
+  pokeCell(statusRow, indicatorColumn, ind.cellA, colourRed);
+  pokeCell(statusRow, indicatorColumn + 1, ind.cellB, colourGreen);
+  std::swap(ind.cellA, ind.cellB);
+}
+
 void stepIndicator(Indicator& ind) {
   if (ind.pieceCount % indicatorEvery == 0 && fileLength(searchFile) > indicatorMinimumLength) {
     pokeCell(statusRow, indicatorColumn, ind.cellA, colourRed);
@@ -87,21 +110,31 @@ void searchOneFile() {
   const int escLineWanted = settings.interactive || !settings.copyFileOpen;
   // What every piece gets before it is read: the count, the indicator, the
   // reminder and the look for ESC.
+  // Keys other than ESC typed during the search are thrown away.
+  auto lookForEscape = [] {
+    while (keyWaiting())
+      if (inkey() == "\x1B") endSearchByEscape();
+  };
   auto beginPiece = [&] {
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
     if (!settings.escLineShown && escLineWanted) showEscLine();
-    if (keyWaiting() && inkey() == "\x1B") endSearchByEscape();
+    lookForEscape();
   };
   for (;;) {
-    // Pieces known to hold no occurrence are passed over without the scan.
-    int ended = 0;
-    for (int64_t clean = piecesWithoutText(); clean > 0 && !ended; --clean) {
-      beginPiece();
-      setFilePosition(searchFile, filePosition(searchFile) + pieceLength);
-      ended = atEnd();
+    // A run of pieces known to hold no occurrence is one step: its count,
+    // the indicator as its steps leave it, the reminder, one look at the
+    // keyboard (a run is a buffer's pieces, passed in microseconds) and
+    // the position moved past it.
+    if (int64_t clean = piecesWithoutText()) {
+      if (showIndicator) stepIndicatorOver(ind, ind.pieceCount + 1, ind.pieceCount + clean);
+      ind.pieceCount += clean;
+      if (!settings.escLineShown && escLineWanted) showEscLine();
+      lookForEscape();
+      setFilePosition(searchFile, filePosition(searchFile) + clean * pieceLength);
+      if (atEnd()) break;
+      continue;
     }
-    if (ended) break;
     beginPiece();
     scanOnePiece();
     if (settings.matchPos > 0) showReportLine();

@@ -52,11 +52,13 @@ class TerminalRun : public ::testing::Test {
   TempDrive drive;
 };
 
-// The file of many pieces whose third piece begins with an occurrence.
+// The file of many pieces whose third piece begins with an occurrence, with
+// an occurrence every tenth piece after it, and zeros to the end.
 void writeIndicatorFile(const TempDrive& drive) {
-  std::string head = std::string(10, 'x') + "needle" + std::string(54, '.') + std::string(70, 'y') +
-                     "NeEdLe at start of piece three" + std::string(40, '.');
-  drive.write("BIG.TXT", head);
+  std::string bytes = std::string(10, 'x') + "needle" + std::string(54, '.') + std::string(70, 'y') +
+                      "NeEdLe at start of piece three" + std::string(40, '.');
+  while (bytes.size() < 2'000'000) bytes += std::string(9 * 70, 'z') + "a needle" + std::string(62, '.');
+  drive.write("BIG.TXT", bytes);
   ASSERT_EQ(truncate(drive.host("BIG.TXT").c_str(), 3'000'000), 0);
 }
 
