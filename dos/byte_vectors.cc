@@ -107,6 +107,30 @@ size_t findBytePairPortable(const unsigned char* data, size_t count, unsigned ch
   return findBytePairBytewise(data, i, last, a, otherA, distance, b, otherB, count);
 }
 
+void findBytePairsPortable(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
+                           size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found) {
+  const size_t last = count - distance;
+  size_t i = 0;
+  for (; i + 16 <= last; i += 16) {
+    Bytes16 first = load(data + i);
+    Bytes16 second = load(data + i + distance);
+    Bytes16 hit = asBytes((first == a) | (first == otherA)) & asBytes((second == b) | (second == otherB));
+    uint64_t words[2];
+    std::memcpy(words, &hit, sizeof words);
+    for (int w = 0; w < 2; ++w)
+      for (uint64_t bits = words[w]; bits;) {
+        int lane = __builtin_ctzll(bits) / 8;
+        found.push_back(uint32_t(i + size_t(w) * 8 + size_t(lane)));
+        bits &= ~(uint64_t(0xFF) << (lane * 8));
+      }
+  }
+  for (; i < last; ++i) {
+    unsigned char x = data[i];
+    unsigned char y = data[i + distance];
+    if ((x == a || x == otherA) && (y == b || y == otherB)) found.push_back(uint32_t(i));
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The lanes of the 32 bytes at `p` that start a pair.
 __attribute__((target("avx2"), always_inline)) inline __m256i pairHits(const unsigned char* p, size_t distance,
@@ -144,6 +168,32 @@ __attribute__((target("avx2"))) size_t findBytePairAvx2(const unsigned char* dat
   return findBytePairBytewise(data, i, last, a, otherA, distance, b, otherB, count);
 }
 
+__attribute__((target("avx2"))) void findBytePairsAvx2(const unsigned char* data, size_t count, unsigned char a,
+                                                       unsigned char otherA, size_t distance, unsigned char b,
+                                                       unsigned char otherB, std::vector<uint32_t>& found) {
+  const size_t last = count - distance;
+  const __m256i wantA = _mm256_set1_epi8(char(a));
+  const __m256i wantOtherA = _mm256_set1_epi8(char(otherA));
+  const __m256i wantB = _mm256_set1_epi8(char(b));
+  const __m256i wantOtherB = _mm256_set1_epi8(char(otherB));
+  size_t i = 0;
+  for (; i + 32 <= last; i += 32) {
+    for (uint32_t mask = uint32_t(_mm256_movemask_epi8(pairHits(data + i, distance, wantA, wantOtherA, wantB,
+                                                                wantOtherB)));
+         mask; mask &= mask - 1)
+      found.push_back(uint32_t(i + size_t(__builtin_ctz(mask))));
+  }
+  for (; i < last; ++i) {
+    unsigned char x = data[i];
+    unsigned char y = data[i + distance];
+    if ((x == a || x == otherA) && (y == b || y == otherB)) found.push_back(uint32_t(i));
+  }
+}
+
+using PairsFinder = void (*)(const unsigned char*, size_t, unsigned char, unsigned char, size_t, unsigned char,
+                             unsigned char, std::vector<uint32_t>&);
+const PairsFinder pairsFinder = __builtin_cpu_supports("avx2") ? findBytePairsAvx2 : findBytePairsPortable;
+
 using PairFinder = size_t (*)(const unsigned char*, size_t, unsigned char, unsigned char, size_t, unsigned char,
                               unsigned char);
 const PairFinder pairFinder = __builtin_cpu_supports("avx2") ? findBytePairAvx2 : findBytePairPortable;
@@ -158,5 +208,15 @@ size_t findBytePair(const unsigned char* data, size_t count, unsigned char a, un
   return pairFinder(data, count, a, otherA, distance, b, otherB);
 #else
   return findBytePairPortable(data, count, a, otherA, distance, b, otherB);
+#endif
+}
+
+void findBytePairs(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
+                   size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found) {
+  if (count <= distance) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+  pairsFinder(data, count, a, otherA, distance, b, otherB, found);
+#else
+  findBytePairsPortable(data, count, a, otherA, distance, b, otherB, found);
 #endif
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 /// Writes `count` bytes of `from` to `to` with a to z upper-cased; returns
 /// whether any byte is 80h or more (and may be an accented letter).
@@ -14,6 +16,12 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
 
 /// Whether every byte of `from` is printable ASCII (20h to 7Eh) or 00h.
 bool plainAsciiOrNul(const unsigned char* from, size_t count);
+
+/// Appends to `found` every offset p in `data` (`count` bytes) at which
+/// data[p] is `a` or `otherA` and data[p + distance] is `b` or `otherB`,
+/// with p + distance inside `data`, in ascending order.
+void findBytePairs(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
+                   size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found);
 
 /// The first offset p in `data` (`count` bytes) at which data[p] is `a` or
 /// `otherA` and data[p + distance] is `b` or `otherB`, with p + distance

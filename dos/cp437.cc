@@ -113,6 +113,12 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::string glyphsToUtf8(const std::string& bytes) {
+  std::string out;
+  appendGlyphsAsUtf8(out, bytes);
+  return out;
+}
+
+void appendGlyphsAsUtf8(std::string& out, std::string_view bytes) {
   // Every report line goes through here on its way down a pipe: the UTF-8
   // of each glyph is worked out once.
   struct Encoded {
@@ -129,21 +135,23 @@ std::string glyphsToUtf8(const std::string& bytes) {
     }
     return t;
   }();
+  const size_t before = out.size();
   // Most lines are plain ASCII, with the 00h that ends a report line.
   if (plainAsciiOrNul(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
-    std::string out = bytes;
-    for (char& b : out) b = b == 0 ? ' ' : b;
-    return out;
+    out.append(bytes);
+    char* at = out.data() + before;
+    char* end = out.data() + out.size();
+    while ((at = static_cast<char*>(std::memchr(at, 0, size_t(end - at)))) != nullptr) *at++ = ' ';
+    return;
   }
-  std::string out(bytes.size() * 3 + 1, '\0');  // room for a whole 4-byte copy at the end
-  char* at = out.data();
+  out.resize(before + bytes.size() * 3 + 1);  // room for a whole 4-byte copy at the end
+  char* at = out.data() + before;
   for (char b : bytes) {
     const Encoded& e = table[uint8_t(b)];
     std::memcpy(at, e.bytes, 4);
     at += e.length;
   }
   out.resize(size_t(at - out.data()));
-  return out;
 }
 
 int cp437ByteOf(char32_t c) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The Unicode code point that the PC shows for byte `b` (00h shows as a blank).
@@ -14,6 +15,9 @@ void appendUtf8(std::string& out, char32_t c);
 
 /// The screen glyphs of `bytes` as UTF-8: every byte becomes its glyph.
 std::string glyphsToUtf8(const std::string& bytes);
+
+/// Appends glyphsToUtf8 of `bytes` to `out`.
+void appendGlyphsAsUtf8(std::string& out, std::string_view bytes);
 
 /// The code page 437 byte of `c` for typed text (a glyph of 01h to 1Fh or 7Fh
 /// counts as that byte); -1 when the code page has no such character.

@@ -55,6 +55,7 @@ struct OpenFile {
   std::string dosPath;
   PageBuffer buffer;
   int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
+  uint64_t fill = 0;        // which filling of the buffer it holds (reading)
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
   int64_t position = 0;     // read position, or bytes written so far
   int64_t length = 0;       // length at the last refill (reading)
@@ -221,6 +222,8 @@ bool refill(OpenFile& file) {
     file.length = file.position + got;
   file.bufferStart = file.position;
   file.bufferLength = size_t(got);
+  static uint64_t fills = 0;
+  file.fill = ++fills;
   return got > 0;
 }
 
@@ -409,6 +412,8 @@ std::string_view bufferedBytes(int number) {
   }
   return std::string_view(file.buffer.data() + offset, file.bufferLength - size_t(offset));
 }
+
+uint64_t bufferFill(int number) { return fileInMode(number, Mode::binary).fill; }
 
 int64_t filePosition(int number) { return openFile(number).position; }
 

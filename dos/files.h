@@ -65,6 +65,10 @@ void readBytesInto(int number, int count, std::string& out);
 /// empty at the end. The view lasts until the next operation on the file.
 std::string_view bufferedBytes(int number);
 
+/// Which filling of its buffer binary file `number` holds: the number changes
+/// whenever the buffer is filled again, also for another file.
+uint64_t bufferFill(int number);
+
 /// The read position of file `number`, in bytes from its start.
 int64_t filePosition(int number);
 

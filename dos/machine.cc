@@ -26,7 +26,7 @@ class NoBackend : public MachineBackend {
   void flushVideo() override {}
   void takeOverScreen() override {}
   bool screenTakenOver() override { return false; }
-  void writePlainLine(const std::string&) override {}
+  void writePlainLine(std::string_view) override {}
   void writeErrorLine(const std::string&) override {}
   void endSession() override {}
   int endRequested() override { return 0; }

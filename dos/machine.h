@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 /// What the programs ask of the host beyond files and directories.
 class MachineBackend {
@@ -33,8 +34,9 @@ class MachineBackend {
   virtual void takeOverScreen() = 0;
   /// Whether the screen has been taken over.
   virtual bool screenTakenOver() = 0;
-  /// One line of plain output (UTF-8, without its line end).
-  virtual void writePlainLine(const std::string& utf8) = 0;
+  /// One line of plain output: the code page 437 bytes of a row, each shown
+  /// as its glyph (appendGlyphsAsUtf8), without its line end.
+  virtual void writePlainLine(std::string_view cp437) = 0;
   /// One line on standard error (UTF-8, without its line end).
   virtual void writeErrorLine(const std::string& utf8) = 0;
   /// The program ends: play out tones, put the terminal back.

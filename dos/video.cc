@@ -33,7 +33,7 @@ void scrollReportArea() {
 int plainOutput() { return !backend().screenTakenOver(); }
 
 void emitPlainLine() {
-  if (plainOutput()) backend().writePlainLine(glyphsToUtf8(plainLine));
+  if (plainOutput()) backend().writePlainLine(plainLine);
   plainLine.clear();
 }
 

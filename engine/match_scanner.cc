@@ -97,9 +97,16 @@ void scanOnePiece() {
   readBytesInto(searchFile, pieceLength, settings.chunk);
   foldCaseInto(settings.chunk, settings.chunkUpper);
   settings.matchPos = findFrom(1, settings.chunkUpper, settings.searchText);
-  // Without an occurrence there is nothing to count.
-  settings.matchCount =
-      settings.matchPos ? countOccurrences(settings.chunkUpper, settings.searchText) : 0;
+  // Without an occurrence there is nothing to count; with one, the count
+  // goes on from the first, as it would from the start.
+  settings.matchCount = 0;
+  if (settings.matchPos > 0 && !settings.searchText.empty()) {
+    const int length = static_cast<int>(settings.searchText.size());
+    settings.matchCount = 1;
+    for (int at = settings.matchPos + length; (at = findFrom(at, settings.chunkUpper, settings.searchText)) > 0;
+         at += length)
+      ++settings.matchCount;
+  }
 }
 
 namespace {
@@ -157,30 +164,68 @@ bool foldsTo(const unsigned char* raw, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The pieces of one filling of the read buffer that hold an occurrence,
+// found in one pass over it: the driver asks at every piece, and each ask
+// is then a look into this list.
+struct OccurrencePieces {
+  uint64_t fill = 0;
+  int64_t base = 0;                  // read position the pieces are counted from
+  int64_t end = 0;                   // end of the whole pieces looked at
+  std::string text;
+  std::vector<int64_t> starts;       // read positions of the pieces holding one, ascending
+  size_t next = 0;
+};
+
+void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, const unsigned char* data,
+                          size_t limit) {
+  static std::vector<uint32_t> candidates;
+  candidates.clear();
+  const size_t n = filter.text.size();
+  findBytePairs(data, limit, filter.a, filter.otherA, filter.second - filter.first, filter.b, filter.otherB,
+                candidates);
+  int64_t lastPiece = -1;
+  for (uint32_t p : candidates) {
+    if (p < filter.first) continue;
+    size_t start = p - filter.first;
+    int64_t piece = static_cast<int64_t>(start / pieceLength);
+    if (piece == lastPiece) continue;
+    if (start + n <= limit && start % pieceLength + n <= static_cast<size_t>(pieceLength) &&
+        foldsTo(data + start, filter.text)) {
+      found.starts.push_back(found.base + piece * pieceLength);
+      lastPiece = piece;
+    }
+  }
+}
+
+}  // namespace
+
 int64_t piecesWithoutText() {
   const std::string& text = settings.searchText;
   if (text.empty()) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
-  const size_t n = text.size();
-  if (n > static_cast<size_t>(pieceLength)) return whole;
+  if (text.size() > static_cast<size_t>(pieceLength)) return whole;
   static PairFilter filter;
   if (filter.text != text) filter = filterFor(text);
-  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t limit = static_cast<size_t>(whole * pieceLength);
-  const size_t distance = filter.second - filter.first;
-  // The raw bytes are filtered in place, nothing is copied; only a place
-  // where both bytes stand is folded and compared.
-  for (size_t from = 0; from < limit;) {
-    size_t p = from + findBytePair(data + from, limit - from, filter.a, filter.otherA, distance, filter.b,
-                                   filter.otherB);
-    if (p >= limit) break;
-    from = p + 1;
-    if (p < filter.first) continue;
-    size_t start = p - filter.first;
-    if (start + n <= limit && start % pieceLength + n <= static_cast<size_t>(pieceLength) &&
-        foldsTo(data + start, text))
-      return static_cast<int64_t>(start / pieceLength);
+  static OccurrencePieces found;
+  const int64_t position = filePosition(searchFile);
+  const uint64_t fill = bufferFill(searchFile);
+  if (found.fill != fill || found.text != text || position < found.base ||
+      (position - found.base) % pieceLength != 0) {
+    // The raw bytes are filtered in place, nothing is copied; only a place
+    // where both bytes stand is folded and compared.
+    found.fill = fill;
+    found.text = text;
+    found.base = position;
+    found.end = position + whole * pieceLength;
+    found.starts.clear();
+    found.next = 0;
+    findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<size_t>(whole * pieceLength));
   }
-  return whole;
+  while (found.next < found.starts.size() && found.starts[found.next] < position) ++found.next;
+  const int64_t until = found.next < found.starts.size() ? found.starts[found.next] : found.end;
+  return (until - position) / pieceLength;
 }

@@ -1,7 +1,10 @@
 // The report step and the context display.
 #include "engine/report_line.h"
 
+#include <vector>
+
 #include "dos/files.h"
+#include "dos/machine.h"
 #include "dos/video.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
@@ -32,10 +35,19 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
     writeText(bytes.substr(runStart));
     return p;
   }
+  // Every place the text starts in `upper`, overlapping ones too, so that
+  // each search of the walk is a look into this table: at[k] is what
+  // findFrom from position k gives.
+  const int u = static_cast<int>(upper.size());
+  std::vector<int> at(size_t(u) + 2, 0);
+  for (int k = findFrom(1, upper, settings.searchText); k > 0; k = findFrom(k + 1, upper, settings.searchText))
+    at[k] = k;
+  for (int k = u; k >= 1; --k)
+    if (!at[k]) at[k] = at[k + 1];
   for (int j = 1; j <= n; ++j) {
     if (j == p) colourFrom(j, colourYellow);
     if (j == p + length) colourFrom(j, settings.reportColour);
-    if (count > 1 && p + length < j) p = findFrom(p + 1, upper, settings.searchText);
+    if (p + length < j) p = p + 1 <= u ? at[p + 1] : 0;
   }
   writeText(bytes.substr(runStart));
   return p;
@@ -68,10 +80,20 @@ void showReportLine() {
   // pause that follows ends it.
   settings.anyMatchFound = 1;
   if (!settings.screenOff) {
-    writeReportPrefix();
-    settings.matchPos =
-        highlightWalk(settings.chunk, settings.chunkUpper, settings.matchPos, settings.matchCount);
-    writeText(std::string(1, '\0'));
+    if (screenPresent()) {
+      writeReportPrefix();
+      settings.matchPos =
+          highlightWalk(settings.chunk, settings.chunkUpper, settings.matchPos, settings.matchCount);
+      writeText(std::string_view("\0", 1));
+    } else {
+      // Without a screen (through a pipe) only the line's bytes are seen.
+      static std::string line;
+      line.assign("--  ");
+      line += settings.chunk;
+      line += '\0';
+      setColour(settings.reportColour, 0);
+      writeText(line);
+    }
     endLine();
     if (settings.pauseMatch) matchPause();
     pagePause();

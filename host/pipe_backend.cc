@@ -3,6 +3,8 @@
 // system calls.
 #include "host/pipe_backend.h"
 
+#include "dos/cp437.h"
+
 #include <cerrno>
 #include <ctime>
 #include <string>
@@ -74,9 +76,9 @@ void PipeBackend::waitTicks(long count) {
 
 void PipeBackend::flushVideo() { flushPending(); }
 
-void PipeBackend::writePlainLine(const std::string& utf8) {
+void PipeBackend::writePlainLine(std::string_view cp437) {
   if (readerGone) return;
-  pending += utf8;
+  appendGlyphsAsUtf8(pending, cp437);
   pending += '\n';
   if (lineAtATime_ || pending.size() >= 1 << 16) {
     flushPending();

@@ -21,7 +21,7 @@ class PipeBackend : public MachineBackend {
   void flushVideo() override;
   void takeOverScreen() override {}
   bool screenTakenOver() override { return false; }
-  void writePlainLine(const std::string& utf8) override;
+  void writePlainLine(std::string_view cp437) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;

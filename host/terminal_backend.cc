@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "dos/cp437.h"
 #include "host/host_signals.h"
 #include "host/pipe_backend.h"
 #include "host/terminal_caps.h"
@@ -347,8 +348,8 @@ void TerminalBackend::takeOverScreen() {
   noteScreenInUse();
 }
 
-void TerminalBackend::writePlainLine(const std::string& utf8) {
-  plain_ += utf8;
+void TerminalBackend::writePlainLine(std::string_view cp437) {
+  appendGlyphsAsUtf8(plain_, cp437);
   plain_ += '\n';
   if (plain_.size() >= 1 << 16) flushPlain();
 }

@@ -42,7 +42,7 @@ class TerminalBackend : public MachineBackend {
   void flushVideo() override;
   void takeOverScreen() override;
   bool screenTakenOver() override { return takenOver_ != 0; }
-  void writePlainLine(const std::string& utf8) override;
+  void writePlainLine(std::string_view cp437) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;

@@ -2,6 +2,8 @@
 // and the clock moves only when the program waits.
 #include "tests/support/scripted_backend.h"
 
+#include "dos/cp437.h"
+
 void ScriptedBackend::pressKey(const std::string& key, int afterPolls) {
   keys_.push_back({key, polls + afterPolls});
 }
@@ -79,7 +81,10 @@ void ScriptedBackend::waitTicks(long count) {
 
 void ScriptedBackend::sound(int hertz, int ticks) { tones.push_back({hertz, ticks, ticks_}); }
 
-void ScriptedBackend::writePlainLine(const std::string& utf8) { output.push_back(utf8); }
+void ScriptedBackend::writePlainLine(std::string_view cp437) {
+  output.emplace_back();
+  appendGlyphsAsUtf8(output.back(), cp437);
+}
 
 void ScriptedBackend::writeErrorLine(const std::string& utf8) {
   errors.push_back(utf8);

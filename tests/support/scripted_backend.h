@@ -50,7 +50,7 @@ class ScriptedBackend : public MachineBackend {
     if (atTakeOver) atTakeOver();
   }
   bool screenTakenOver() override { return takenOver_ != 0; }
-  void writePlainLine(const std::string& utf8) override;
+  void writePlainLine(std::string_view cp437) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override { ended_ = 1; }
   int endRequested() override;
