@@ -3,11 +3,15 @@
 #include "dos/dir_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -72,12 +76,17 @@ struct Names {
   }
 };
 
+// What the host says an entry is, as the attributes start from it.
+enum Kind : uint8_t { kindDirectory, kindFile, kindOther };
+
 struct Entry {
   Names::Ref host;
   Names::Ref dos;       // hostNameToDos(host): what the search returns
   Names::Ref upperDos;  // dosUpperCase(dos): what orders it
   bool isDirectory = false;
-  int attributes = -1;  // read when first needed, -1 until then
+  Kind kind = kindOther;
+  int selective = -1;   // the attributes but for the host's read-only bit; -1 until read
+  int attributes = -1;  // all of them; -1 until read
 };
 
 // DOS lists the directories before the files, each group in the byte order
@@ -149,16 +158,30 @@ void sortInDosOrder(const Names& names, std::vector<Entry>& entries) {
   entries = std::move(sorted);
 }
 
-struct Search {
+// One directory listed whole, in DOS order, with what is known of each
+// entry's attributes. The last listing is kept: a search list looks up an
+// entry and then searches it, two searches of one directory in a row.
+struct Listing {
   std::string directory;  // host directory
   std::string identity;   // its device and inode
-  int mask = 0;
+  timespec modified{};
   Names names;
-  std::vector<Entry> entries;  // those that match the pattern, in DOS order
+  std::vector<Entry> entries;
+};
+
+struct Search {
+  std::shared_ptr<Listing> listing;
+  std::vector<uint32_t> matching;  // the entries that match the pattern, in DOS order
+  int mask = 0;
   size_t next = 0;
 };
 
 Search search;
+std::shared_ptr<Listing> lastListing;
+
+// A listing made within this long of the directory's last change may miss
+// an entry made in the same clock tick, so it is not used again.
+constexpr long settleSeconds = 2;
 
 std::string hostPathIn(const std::string& directory, std::string_view name) {
   std::string path = directory == "/" ? "" : directory;
@@ -167,64 +190,164 @@ std::string hostPathIn(const std::string& directory, std::string_view name) {
   return path;
 }
 
-uint8_t attributesOf(const Search& s, const Entry& entry) {
-  std::string name(s.names[entry.host]);
-  return hostAttributes(hostPathIn(s.directory, name), name);
+Kind kindOf(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return kindDirectory;
+  if (S_ISREG(info.st_mode)) return kindFile;
+  return kindOther;
 }
+
+// The attributes of an entry of kind `kind`: with `readOnly` 0 the host's
+// write permission is not asked (the mask of a search never needs it).
+uint8_t attributesFor(Kind kind, const std::string& hostPath, std::string_view hostName, int readOnly) {
+  uint8_t attributes = kind == kindDirectory ? attrDirectory : kind == kindFile ? attrArchive : attrSystem;
+  if (!hostName.empty() && hostName[0] == '.') attributes |= attrHidden;
+  int stored = storedAttributes(hostPath);
+  if (stored >= 0) {
+    constexpr uint8_t kept = attrReadOnly | attrHidden | attrSystem | attrArchive;
+    return uint8_t((attributes & ~kept) | (stored & kept));
+  }
+  // Only a file is read-only by its host permissions: most directories a
+  // user searches (the system's own) are not the user's to write, and a
+  // read-only directory would never be descended into.
+  if (readOnly && kind == kindFile && access(hostPath.c_str(), W_OK) != 0) attributes |= attrReadOnly;
+  return attributes;
+}
+
+uint8_t selectiveOf(const Listing& l, Entry& entry) {
+  if (entry.attributes >= 0) return uint8_t(entry.attributes);
+  if (entry.selective < 0) {
+    std::string_view name = l.names[entry.host];
+    entry.selective = attributesFor(entry.kind, hostPathIn(l.directory, name), name, 0);
+  }
+  return uint8_t(entry.selective);
+}
+
+uint8_t attributesOf(const Listing& l, Entry& entry) {
+  if (entry.attributes < 0) {
+    std::string_view name = l.names[entry.host];
+    entry.attributes = attributesFor(entry.kind, hostPathIn(l.directory, name), name, 1);
+  }
+  return uint8_t(entry.attributes);
+}
+
+void addEntry(Listing& listing, const std::string& directory, const char* name, unsigned char type) {
+  std::string host = name;
+  if (host == "." || host == "..") return;
+  std::string dos = hostNameToDos(host);
+  std::string upperDos = dosUpperCase(dos);
+  Entry entry;
+  entry.host = listing.names.add(host);
+  entry.dos = dos == host ? entry.host : listing.names.add(dos);
+  entry.upperDos = upperDos == dos ? entry.dos : listing.names.add(upperDos);
+  // The order needs to know the directories before any entry is returned.
+  // The host's entry type tells that without a stat, except for a link
+  // (which counts as what it points to) or on a file system that gives no
+  // type; there the stat is done now.
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat target;
+    entry.kind = stat(hostPathIn(directory, host).c_str(), &target) == 0 ? kindOf(target) : kindOther;
+  } else {
+    entry.kind = type == DT_DIR ? kindDirectory : type == DT_REG ? kindFile : kindOther;
+  }
+  entry.isDirectory = entry.kind == kindDirectory;
+  listing.entries.push_back(entry);
+}
+
+[[noreturn]] void raiseListingError(const HostPath& directory, int error) {
+  raiseError(error == ENOENT || error == ENOTDIR ? errorPathNotFound : errorPathFileAccess,
+             directory.dosFull + ": " + strerror(error));
+}
+
+// The entries of a directory as the host's getdents64 gives them: a listing
+// costs an open, a stat, the reads and a close, nothing more.
+struct RawEntry {
+  uint64_t inode;
+  int64_t offset;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+// Lists the directory of the DOS pattern `pattern` (its last name, the name
+// pattern, goes to `namePattern`), or gives the last listing again while
+// the directory is unchanged.
+std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& namePattern) {
+  // The directory's own name is not looked up before it is opened: only a
+  // name that does not open as spelled is looked for another way.
+  HostPath directory = resolveDirectoryOf(pattern, namePattern, 0);
+  int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && !directory.checked) {
+    directory = resolveDirectoryOf(pattern, namePattern, 1);
+    fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) raiseListingError(directory, errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    raiseListingError(directory, error);
+  }
+  std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (lastListing && lastListing->directory == directory.host && lastListing->identity == identity &&
+      lastListing->modified.tv_sec == info.st_mtim.tv_sec &&
+      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec && now.tv_sec - info.st_mtim.tv_sec >= settleSeconds) {
+    close(fd);
+    return lastListing;
+  }
+
+  auto listing = std::make_shared<Listing>();
+  listing->directory = directory.host;
+  listing->identity = identity;
+  listing->modified = info.st_mtim;
+  static std::vector<char> block(64 * 1024);
+  for (;;) {
+    long got = syscall(SYS_getdents64, fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      close(fd);
+      raiseListingError(directory, error);
+    }
+    if (got == 0) break;
+    for (long at = 0; at < got;) {
+      const RawEntry* listed = reinterpret_cast<const RawEntry*>(block.data() + at);
+      at += listed->length;
+      addEntry(*listing, directory.host, listed->name, listed->type);
+    }
+  }
+  close(fd);
+  sortInDosOrder(listing->names, listing->entries);
+  lastListing = listing;
+  return listing;
+}
+
 
 Search startSearch(std::string pattern, int mask, int wholeDirectory) {
   if (wholeDirectory && !pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\'))
     pattern += "*.*";
   Search started;
   std::string namePattern;
-  HostPath directory = resolveDirectoryOf(pattern, namePattern);
-  started.directory = directory.host;
+  started.listing = listingOf(pattern, namePattern);
   started.mask = mask;
-  DIR* dir = opendir(directory.host.c_str());
-  if (dir == nullptr)
-    raiseError(errno == ENOENT || errno == ENOTDIR ? errorPathNotFound : errorPathFileAccess,
-               directory.dosFull + ": " + strerror(errno));
-  struct stat info;
-  if (fstat(dirfd(dir), &info) == 0)
-    started.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-  while (dirent* listed = readdir(dir)) {
-    std::string host = listed->d_name;
-    if (host == "." || host == "..") continue;
-    std::string dos = hostNameToDos(host);
-    if (!nameMatchesPattern(dos, namePattern)) continue;
-    std::string upperDos = dosUpperCase(dos);
-    Entry entry;
-    entry.host = started.names.add(host);
-    entry.dos = dos == host ? entry.host : started.names.add(dos);
-    entry.upperDos = upperDos == dos ? entry.dos : started.names.add(upperDos);
-    // The order needs to know the directories before any entry is returned.
-    // The host's entry type tells that without a stat, except for a link
-    // (which counts as what it points to) or on a file system that gives no
-    // type; there the stat is done now, once, for all the attributes.
-    if (listed->d_type == DT_LNK || listed->d_type == DT_UNKNOWN) {
-      entry.attributes = attributesOf(started, entry);
-      entry.isDirectory = entry.attributes & attrDirectory;
-    } else {
-      entry.isDirectory = listed->d_type == DT_DIR;
-    }
-    started.entries.push_back(entry);
-  }
-  closedir(dir);
-  sortInDosOrder(started.names, started.entries);
+  const Listing& l = *started.listing;
+  for (uint32_t i = 0; i < l.entries.size(); ++i)
+    if (nameMatchesPattern(std::string(l.names[l.entries[i].dos]), namePattern)) started.matching.push_back(i);
   return started;
 }
 
-// The next entry that the mask lets through, its attributes in `attributes`;
-// "" at the end.
-std::string nextMatch(Search& s, uint8_t& attributes) {
+// The next entry that the mask lets through, its attributes in `attributes`
+// when `wanted` (the read-only bit costs a look at the host); "" at the end.
+std::string nextMatch(Search& s, uint8_t& attributes, int wanted = 0) {
   // Only these bits of an entry need the same bit in the mask.
   constexpr uint8_t selective = attrHidden | attrSystem | attrDirectory;
-  while (s.next < s.entries.size()) {
-    Entry& entry = s.entries[s.next++];
-    if (entry.attributes < 0) entry.attributes = attributesOf(s, entry);
-    attributes = uint8_t(entry.attributes);
-    if (attributes & selective & ~s.mask) continue;
-    return std::string(s.names[entry.dos]);
+  Listing& l = *s.listing;
+  while (s.next < s.matching.size()) {
+    Entry& entry = l.entries[s.matching[s.next++]];
+    if (selectiveOf(l, entry) & selective & ~s.mask) continue;
+    attributes = wanted ? attributesOf(l, entry) : selectiveOf(l, entry);
+    return std::string(l.names[entry.dos]);
   }
   return "";
 }
@@ -240,51 +363,44 @@ bool nameMatchesPattern(const std::string& name, const std::string& pattern) {
 
 uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName) {
   struct stat info;
-  uint8_t attributes;
-  if (stat(hostPath.c_str(), &info) != 0) {
-    attributes = attrSystem;  // a broken link, or gone since it was listed
-  } else if (S_ISDIR(info.st_mode)) {
-    attributes = attrDirectory;
-  } else if (S_ISREG(info.st_mode)) {
-    attributes = attrArchive;
-  } else {
-    attributes = attrSystem;  // a device, FIFO or socket
-  }
-  // Only a file is read-only by its host permissions: most directories a
-  // user searches (the system's own) are not the user's to write, and a
-  // read-only directory would never be descended into.
-  if (attributes == attrArchive && access(hostPath.c_str(), W_OK) != 0)
-    attributes |= attrReadOnly;
-  if (!hostName.empty() && hostName[0] == '.') attributes |= attrHidden;
-  int stored = storedAttributes(hostPath);
-  if (stored >= 0) {
-    constexpr uint8_t kept = attrReadOnly | attrHidden | attrSystem | attrArchive;
-    attributes = uint8_t((attributes & ~kept) | (stored & kept));
-  }
-  return attributes;
+  // A broken link, or an entry gone since it was listed, is a system entry,
+  // as a device, FIFO or socket is.
+  Kind kind = stat(hostPath.c_str(), &info) == 0 ? kindOf(info) : kindOther;
+  return attributesFor(kind, hostPath, hostName, 1);
 }
-
-namespace {
-uint8_t lastAttributes = 0;
-}  // namespace
 
 std::string findFirstEntry(const std::string& pattern, int mask) {
   search = Search{};
   search = startSearch(pattern, mask, 1);
-  lastAttributes = 0;
-  return nextMatch(search, lastAttributes);
+  uint8_t attributes;
+  return nextMatch(search, attributes);
 }
 
-std::string findNextEntry() { return nextMatch(search, lastAttributes); }
-
-uint8_t lastEntryAttributes() { return lastAttributes; }
-
-std::string searchedDirectoryIdentity() { return search.identity; }
+std::string findNextEntry() {
+  uint8_t attributes;
+  return nextMatch(search, attributes);
+}
 
 uint8_t attributesOfPath(const std::string& dosPath) {
   Search own = startSearch(dosPath, 0x37, 0);
   uint8_t attributes = 0;
-  if (nextMatch(own, attributes).empty())
+  if (nextMatch(own, attributes, 1).empty())
     raiseError(errorFileNotFound, dosPath + ": No such file or directory");
   return attributes;
+}
+
+std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity) {
+  std::string pattern = directory;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
+  std::string namePattern;
+  std::shared_ptr<Listing> listing = listingOf(pattern, namePattern);
+  identity = listing->identity;
+  std::vector<std::string> names;
+  // The directories come first in the listing; a file's attributes are
+  // never exactly 10h, so no file is looked at.
+  for (Entry& entry : listing->entries) {
+    if (!entry.isDirectory) break;
+    if (attributesOf(*listing, entry) == attrDirectory) names.emplace_back(listing->names[entry.dos]);
+  }
+  return names;
 }

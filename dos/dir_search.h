@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr uint8_t attrReadOnly = 0x01;
 constexpr uint8_t attrHidden = 0x02;
@@ -26,13 +27,13 @@ std::string findFirstEntry(const std::string& pattern, int mask);
 /// The next entry of the search that findFirstEntry started, or "".
 std::string findNextEntry();
 
-/// The attributes of the entry that findFirstEntry or findNextEntry returned
-/// last, as the search found them.
-uint8_t lastEntryAttributes();
-
-/// The host's identity (device and inode) of the directory that the last
-/// findFirstEntry listed, so that a directory reached twice is known.
-std::string searchedDirectoryIdentity();
+/// The names of the entries of the directory `directory` ("C:\\DOCS" or
+/// "C:\\DOCS\\") whose attributes are exactly 10h (a directory that is not
+/// hidden, system, read-only or archive), in the order the directory search
+/// returns them; `identity` is set to the host's identity (device and inode)
+/// of the directory, so that one reached twice is known. Raises 76 or 71 for
+/// a missing directory or drive.
+std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity);
 
 /// The attributes of the entry `dosPath` found over mask 37h in a search of
 /// its own (the listing in progress is not disturbed); 53 when nothing is

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -184,7 +185,22 @@ const Drive& readyDrive(char letter, const std::string& dosPath) {
   return drive;
 }
 
-Resolved resolve(const std::string& dosPath) {
+// The deepest directory the last resolution went through: paths are mostly
+// resolved one after another in one directory (the files of a listing) or
+// its neighbours (a directory walk), and each name on the way costs a look
+// at the host.
+struct DirectoryOnTheWay {
+  bool valid = false;
+  char drive = 0;
+  std::vector<std::string> wanted;      // the names as they were asked for
+  std::vector<std::string> hosts;       // where the first 1, 2, ... of them led
+  std::vector<std::string> components;  // their DOS forms
+};
+DirectoryOnTheWay onTheWay;
+
+// With `checkLast` 0 the last name is not looked up: it is taken as spelled,
+// and the caller, who opens it next, finds out whether it is there.
+Resolved resolve(const std::string& dosPath, int checkLast = 1) {
   std::string rest;
   Resolved result;
   result.drive = splitDrive(dosPath, rest);
@@ -215,10 +231,27 @@ Resolved resolve(const std::string& dosPath) {
   std::string host = drive.root;
   result.isDirectory = true;
   result.path.exists = true;
-  if (wanted.empty()) readyDrive(result.drive, dosPath);
-  for (size_t i = 0; i < wanted.size(); ++i) {
+  // The directories this path shares with the last one are not looked up again.
+  size_t from = 0;
+  if (onTheWay.valid && onTheWay.drive == result.drive)
+    while (from < onTheWay.wanted.size() && from < wanted.size() && onTheWay.wanted[from] == wanted[from]) ++from;
+  if (from > 0) {
+    host = onTheWay.hosts[from - 1];
+    result.components.assign(onTheWay.components.begin(), onTheWay.components.begin() + long(from));
+  } else if (wanted.empty()) {
+    readyDrive(result.drive, dosPath);
+  }
+  std::vector<std::string> hosts(onTheWay.hosts.begin(), onTheWay.hosts.begin() + long(from));
+  size_t directoryNames = from;
+  for (size_t i = from; i < wanted.size(); ++i) {
     bool last = i + 1 == wanted.size();
     bool isDirectory = false;
+    if (last && !checkLast) {
+      host = hostJoin(host, dosNameToHost(wanted[i]));
+      result.components.push_back(wanted[i]);
+      result.path.checked = false;
+      break;
+    }
     std::string name = findEntry(host, wanted[i], isDirectory);
     if (name.empty()) {
       readyDrive(result.drive, dosPath);
@@ -236,6 +269,17 @@ Resolved resolve(const std::string& dosPath) {
     if (!last && !isDirectory)
       raiseError(errorPathNotFound, dosForm(result.drive, result.components) + ": Not a directory");
     result.isDirectory = isDirectory;
+    if (isDirectory) {
+      hosts.push_back(host);
+      directoryNames = i + 1;
+    }
+  }
+  if (directoryNames != from || directoryNames != onTheWay.wanted.size() || onTheWay.drive != result.drive) {
+    onTheWay.valid = directoryNames > 0;
+    onTheWay.drive = result.drive;
+    onTheWay.wanted.assign(wanted.begin(), wanted.begin() + long(directoryNames));
+    onTheWay.hosts = std::move(hosts);
+    onTheWay.components.assign(result.components.begin(), result.components.begin() + long(directoryNames));
   }
   result.path.host = host;
   result.path.dosFull = dosForm(result.drive, result.components);
@@ -247,6 +291,7 @@ Resolved resolve(const std::string& dosPath) {
 std::string mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory) {
   for (Drive& drive : drives) drive = Drive{};
   listings.clear();
+  onTheWay = DirectoryOnTheWay{};
   std::string entries = trimmed(mapping);
   if (entries.empty()) entries = "C=" + hostCurrentDirectory;
 
@@ -327,7 +372,9 @@ void changeDirectory(const std::string& dosPath) {
 
 HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path; }
 
-HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent) {
+HostPath resolvePathUnchecked(const std::string& dosPath) { return resolve(dosPath, 0).path; }
+
+HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent, int checked) {
   std::string directory;
   size_t backslash = dosPath.rfind('\\');
   size_t colon = dosPath.find(':');
@@ -340,7 +387,8 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   } else {
     lastComponent = dosPath;
   }
-  Resolved resolved = resolve(directory);
+  Resolved resolved = resolve(directory, checked);
+  if (!resolved.path.checked) return resolved.path;
   if (!resolved.path.exists)
     raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
   if (!resolved.isDirectory)

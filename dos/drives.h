@@ -33,6 +33,7 @@ struct HostPath {
   std::string host;     ///< full host path of the entry (may not exist)
   std::string dosFull;  ///< full DOS path, "C:\DOCS\A.TXT"
   bool exists = false;  ///< the entry exists on the host
+  bool checked = true;  ///< 0: the last name was taken as spelled, not looked up
 };
 
 /// Resolves `dosPath` ("\" separates; "." and ".." never climb above the
@@ -42,7 +43,13 @@ struct HostPath {
 /// not exist; a path ending in "\" names the directory itself.
 HostPath resolvePath(const std::string& dosPath);
 
+/// resolvePath without a look at the last name: it is taken as spelled (its
+/// host form), `checked` is false, and whoever opens it finds out whether it
+/// is there (and, if not, resolves the path the full way).
+HostPath resolvePathUnchecked(const std::string& dosPath);
+
 /// Splits `dosPath` at its last "\" (or after "X:" when it has none) into the
 /// directory it names and the last component; the directory is resolved as
-/// by resolvePath. Used by the directory search.
-HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent);
+/// by resolvePath (with `checked` 0, as by resolvePathUnchecked). Used by the
+/// directory search.
+HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent, int checked = 1);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int directoryMask = attrDirectory;
-
 // A name that would break the line it is written on (a host name may hold
 // any byte) cannot be a DOS directory: the walk passes it over.
 bool fitsOnALine(const std::string& name) {
@@ -44,21 +42,21 @@ struct Walk {
 // `mayLeaveOut` 1 a directory that cannot be listed (gone, no permission)
 // is left out; otherwise its failure is the search's.
 void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeaveOut) {
-  std::string name;
+  std::string directory = listing.substr(0, listing.size() - 3);  // without "*.*"
+  std::vector<std::string> names;
+  std::string identity;
   try {
-    name = findFirstEntry(listing, directoryMask);
+    // The entries a listing under mask 10h gives whose attributes are
+    // exactly 10h, without looking at the files.
+    names = plainSubdirectories(directory, identity);
   } catch (const RunTimeError&) {
     if (!mayLeaveOut) throw;
     return;
   }
-  std::string identity = searchedDirectoryIdentity();
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
-  std::string directory = listing.substr(0, listing.size() - 3);  // without "*.*"
   walk.places.push_back(directory.substr(0, directory.size() - 1) + walk.spec);
-  for (; !name.empty(); name = findNextEntry()) {
-    if (lastEntryAttributes() != attrDirectory || !fitsOnALine(name)) continue;
-    writeLine(next, directory + name + "\\*.*");
-  }
+  for (const std::string& name : names)
+    if (fitsOnALine(name)) writeLine(next, directory, name + "\\*.*");
 }
 
 // Merges the level's places into the sorted run.
