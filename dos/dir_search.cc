@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <cerrno>
@@ -45,9 +46,7 @@ void splitAtLastDot(const std::string& s, std::string& name, std::string& extens
 
 // The bits that Wine, dosemu and Samba keep in user.DOSATTRIB: the text
 // "0x22" (Samba puts the same text, NUL-ended, before its binary part).
-int storedAttributes(const std::string& hostPath) {
-  char value[256];
-  ssize_t size = getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+int parseStoredAttributes(char* value, ssize_t size) {
   if (size < 3) return -1;
   value[size] = 0;
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
@@ -55,6 +54,31 @@ int storedAttributes(const std::string& hostPath) {
   unsigned long bits = strtoul(value + 2, &end, 16);
   if (end == value + 2) return -1;
   return int(bits & 0xFF);
+}
+
+int storedAttributes(const std::string& hostPath) {
+  char value[256];
+  return parseStoredAttributes(value, getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value - 1));
+}
+
+int storedAttributesOf(int fd) {
+  char value[256];
+  return parseStoredAttributes(value, fgetxattr(fd, "user.DOSATTRIB", value, sizeof value - 1));
+}
+
+// The file a look at its attributes opened, kept for the open that follows
+// it in a search: the directory search then opens each file it returns
+// once, by its name in the listed directory rather than by its whole path.
+struct OpenedFile {
+  std::string host;
+  int fd = -1;
+};
+OpenedFile opened;
+
+void keepOpened(std::string host, int fd) {
+  if (opened.fd >= 0) close(opened.fd);
+  opened.host = std::move(host);
+  opened.fd = fd;
 }
 
 // The names of a listing live in one buffer (one allocation for the whole
@@ -162,9 +186,18 @@ void sortInDosOrder(const Names& names, std::vector<Entry>& entries) {
 // entry's attributes. The last listing is kept: a search list looks up an
 // entry and then searches it, two searches of one directory in a row.
 struct Listing {
+  Listing() = default;
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+  ~Listing() {
+    if (fd >= 0) close(fd);
+  }
+  int fd = -1;            // the directory, open while the listing is in use
   std::string directory;  // host directory
   std::string identity;   // its device and inode
   timespec modified{};
+  int settled = 0;        // it was made long enough after the directory's last change
+  long madeMs = 0;        // when it was made
   Names names;
   std::vector<Entry> entries;
 };
@@ -183,6 +216,15 @@ std::shared_ptr<Listing> lastListing;
 // an entry made in the same clock tick, so it is not used again.
 constexpr long settleSeconds = 2;
 
+// How long a listing stands without a look at the directory.
+constexpr long freshMs = 100;
+
+long coarseMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 std::string hostPathIn(const std::string& directory, std::string_view name) {
   std::string path = directory == "/" ? "" : directory;
   path += '/';
@@ -198,10 +240,10 @@ Kind kindOf(const struct stat& info) {
 
 // The attributes of an entry of kind `kind`: with `readOnly` 0 the host's
 // write permission is not asked (the mask of a search never needs it).
-uint8_t attributesFor(Kind kind, const std::string& hostPath, std::string_view hostName, int readOnly) {
+uint8_t attributesFor(Kind kind, std::string_view hostName, int stored, int readOnly,
+                      const std::function<bool()>& writable) {
   uint8_t attributes = kind == kindDirectory ? attrDirectory : kind == kindFile ? attrArchive : attrSystem;
   if (!hostName.empty() && hostName[0] == '.') attributes |= attrHidden;
-  int stored = storedAttributes(hostPath);
   if (stored >= 0) {
     constexpr uint8_t kept = attrReadOnly | attrHidden | attrSystem | attrArchive;
     return uint8_t((attributes & ~kept) | (stored & kept));
@@ -209,23 +251,37 @@ uint8_t attributesFor(Kind kind, const std::string& hostPath, std::string_view h
   // Only a file is read-only by its host permissions: most directories a
   // user searches (the system's own) are not the user's to write, and a
   // read-only directory would never be descended into.
-  if (readOnly && kind == kindFile && access(hostPath.c_str(), W_OK) != 0) attributes |= attrReadOnly;
+  if (readOnly && kind == kindFile && !writable()) attributes |= attrReadOnly;
   return attributes;
+}
+
+// The stored attributes of an entry of the listing: a file is opened in the
+// listed directory for them, and kept open for the search's own open.
+int storedOf(const Listing& l, const Entry& entry) {
+  std::string name(l.names[entry.host]);
+  if (entry.kind == kindFile && l.fd >= 0) {
+    int fd = openat(l.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      int stored = storedAttributesOf(fd);
+      keepOpened(hostPathIn(l.directory, name), fd);
+      return stored;
+    }
+  }
+  return storedAttributes(hostPathIn(l.directory, name));
 }
 
 uint8_t selectiveOf(const Listing& l, Entry& entry) {
   if (entry.attributes >= 0) return uint8_t(entry.attributes);
-  if (entry.selective < 0) {
-    std::string_view name = l.names[entry.host];
-    entry.selective = attributesFor(entry.kind, hostPathIn(l.directory, name), name, 0);
-  }
+  if (entry.selective < 0)
+    entry.selective = attributesFor(entry.kind, l.names[entry.host], storedOf(l, entry), 0, nullptr);
   return uint8_t(entry.selective);
 }
 
 uint8_t attributesOf(const Listing& l, Entry& entry) {
   if (entry.attributes < 0) {
-    std::string_view name = l.names[entry.host];
-    entry.attributes = attributesFor(entry.kind, hostPathIn(l.directory, name), name, 1);
+    std::string name(l.names[entry.host]);
+    auto writable = [&] { return faccessat(l.fd, name.c_str(), W_OK, 0) == 0; };
+    entry.attributes = attributesFor(entry.kind, name, storedOf(l, entry), 1, writable);
   }
   return uint8_t(entry.attributes);
 }
@@ -275,6 +331,12 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   // The directory's own name is not looked up before it is opened: only a
   // name that does not open as spelled is looked for another way.
   HostPath directory = resolveDirectoryOf(pattern, namePattern, 0);
+  // A search that follows one of the same directory at once (a search list
+  // looks an entry up, then searches it) uses its listing as it stands.
+  const long nowMs = coarseMilliseconds();
+  if (lastListing && lastListing->settled && lastListing->directory == directory.host &&
+      nowMs - lastListing->madeMs < freshMs)
+    return lastListing;
   int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 && !directory.checked) {
     directory = resolveDirectoryOf(pattern, namePattern, 1);
@@ -290,17 +352,26 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  if (lastListing && lastListing->directory == directory.host && lastListing->identity == identity &&
+  const int settled = now.tv_sec - info.st_mtim.tv_sec >= settleSeconds;
+  if (lastListing && settled && lastListing->directory == directory.host && lastListing->identity == identity &&
       lastListing->modified.tv_sec == info.st_mtim.tv_sec &&
-      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec && now.tv_sec - info.st_mtim.tv_sec >= settleSeconds) {
+      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec) {
     close(fd);
+    lastListing->madeMs = nowMs;
     return lastListing;
+  }
+  // Only the last listing keeps its directory open.
+  if (lastListing && lastListing->fd >= 0) {
+    close(lastListing->fd);
+    lastListing->fd = -1;
   }
 
   auto listing = std::make_shared<Listing>();
   listing->directory = directory.host;
   listing->identity = identity;
   listing->modified = info.st_mtim;
+  listing->settled = settled;
+  listing->madeMs = nowMs;
   static std::vector<char> block(64 * 1024);
   for (;;) {
     long got = syscall(SYS_getdents64, fd, block.data(), block.size());
@@ -317,7 +388,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
       addEntry(*listing, directory.host, listed->name, listed->type);
     }
   }
-  close(fd);
+  listing->fd = fd;
   sortInDosOrder(listing->names, listing->entries);
   lastListing = listing;
   return listing;
@@ -366,7 +437,8 @@ uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName)
   // A broken link, or an entry gone since it was listed, is a system entry,
   // as a device, FIFO or socket is.
   Kind kind = stat(hostPath.c_str(), &info) == 0 ? kindOf(info) : kindOther;
-  return attributesFor(kind, hostPath, hostName, 1);
+  return attributesFor(kind, hostName, storedAttributes(hostPath), 1,
+                       [&] { return access(hostPath.c_str(), W_OK) == 0; });
 }
 
 std::string findFirstEntry(const std::string& pattern, int mask) {
@@ -379,6 +451,13 @@ std::string findFirstEntry(const std::string& pattern, int mask) {
 std::string findNextEntry() {
   uint8_t attributes;
   return nextMatch(search, attributes);
+}
+
+int takeOpenedFile(const std::string& hostPath) {
+  if (opened.fd < 0 || opened.host != hostPath) return -1;
+  int fd = opened.fd;
+  opened.fd = -1;
+  return fd;
 }
 
 uint8_t attributesOfPath(const std::string& dosPath) {

@@ -27,6 +27,11 @@ std::string findFirstEntry(const std::string& pattern, int mask);
 /// The next entry of the search that findFirstEntry started, or "".
 std::string findNextEntry();
 
+/// The file at `hostPath` when the directory search has it open for reading
+/// (a look at its attributes opened it): its descriptor, which is the
+/// caller's from now on; -1 otherwise.
+int takeOpenedFile(const std::string& hostPath);
+
 /// The names of the entries of the directory `directory` ("C:\\DOCS" or
 /// "C:\\DOCS\\") whose attributes are exactly 10h (a directory that is not
 /// hidden, system, read-only or archive), in the order the directory search

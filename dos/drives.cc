@@ -362,6 +362,14 @@ std::string currentDirectory() { return dosForm(current, drives[current - 'A'].c
 char currentDrive() { return current; }
 
 void changeDirectory(const std::string& dosPath) {
+  // A change to where the drive already stands changes nothing (the wildcard
+  // route goes back to the start directory after every place it searches).
+  std::string rest;
+  char letter = splitDrive(dosPath, rest);
+  if (!rest.empty() && rest[0] == '\\') {
+    while (rest.size() > 1 && rest.back() == '\\') rest.pop_back();
+    if (std::string(1, letter) + ":" + rest == dosForm(letter, drives[letter - 'A'].current)) return;
+  }
   Resolved resolved = resolve(dosPath);
   if (!resolved.path.exists)
     raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");

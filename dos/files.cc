@@ -142,10 +142,18 @@ bool writtenThroughBuffer(const struct stat& info) {
 
 void openReading(int number, const std::string& path, Mode mode) {
   checkFreeNumber(number);
-  HostPath resolved = resolvePath(path);
-  if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
+  // The name is opened as spelled first; only a name that is not there so
+  // is looked up the full way (another case, a name given in code page 437).
   // Non-blocking so that a FIFO is refused rather than waited on.
-  int fd = open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  HostPath resolved = resolvePathUnchecked(path);
+  int fd = takeOpenedFile(resolved.host);
+  if (fd < 0) fd = open(resolved.host.c_str(), flags);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    resolved = resolvePath(path);
+    if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
+    fd = open(resolved.host.c_str(), flags);
+  }
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   struct stat info;
   if (fstat(fd, &info) != 0) {
