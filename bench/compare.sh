@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs txtfind beside cat, GNU grep, ripgrep and find on the same generated
+# data (the same on every machine: bench/make_corpus and bench/make_tree),
+# with repeated runs under hyperfine, and prints each ratio of medians beside
+# its target. Needs hyperfine and ripgrep (Debian: apt-get install hyperfine
+# ripgrep). Usage: bench/compare.sh [BUILD_DIR] [MIB] [RUNS]
+set -eu
+build=$(realpath "${1:-build}")
+mib=${2:-1024}
+runs=${3:-5}
+for tool in hyperfine rg; do
+  command -v "$tool" >/dev/null || { echo "compare.sh needs $tool (apt-get install hyperfine ripgrep)"; exit 2; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/txtfind-compare.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+echo "generating $mib MiB of text, a tree of 20,211 directories and a directory of 100,000 files ..."
+"$build/make_corpus" BIG.TXT "$mib"
+"$build/make_tree" tree T
+"$build/make_tree" files D
+cat BIG.TXT > /dev/null
+export TXTFIND_DRIVES="C=$work"
+txtfind="$build/txtfind"
+
+# Each command is a small script, so that the quoting of the DOS paths and
+# the quoted text stays plain.
+script() {  # name, then the command line
+  local name=$1
+  shift
+  printf '#!/usr/bin/env bash\ncd %q\n%s\n' "$work" "$*" > "$name.sh"
+  chmod +x "$name.sh"
+  echo "$work/$name.sh"
+}
+
+# The median of a command's runs, in seconds. Failures are allowed: the tree
+# list alone is timed through txtfind's stop at a missing text.
+median() {
+  hyperfine -i -w 1 -r "$runs" --output=pipe --export-json m.json "$1" >/dev/null 2>&1
+  python3 -c 'import json; print("%.3f" % json.load(open("m.json"))["results"][0]["median"])'
+}
+
+row() {  # label, txtfind script, reference script, target ratio
+  local ours theirs
+  ours=$(median "$2")
+  theirs=$(median "$3")
+  printf '%-58s %8s %8s %6s  <= %s\n' "$1" "$ours" "$theirs" \
+    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "$4"
+}
+
+rareOff=$(script rare-off "$txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
+denseOff=$(script dense-off "$txtfind 'C:\\BIG.TXT' '\"mill\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
+rareOn=$(script rare-on "$txtfind 'C:\\BIG.TXT' '\"zebra\"' > out")
+denseOn=$(script dense-on "$txtfind 'C:\\BIG.TXT' '\"mill\"' > out")
+treeList=$(script tree-list "$txtfind 'C:\\T\\*.TXT' -r")
+treeSearch=$(script tree-search "$txtfind 'C:\\T\\*.TXT' '\"zebra\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
+manyFiles=$(script many-files "$txtfind 'C:\\D\\*.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
+
+printf '%-58s %8s %8s %6s  %s\n' "case (txtfind against)" "txtfind" "other" "ratio" "target"
+row "rare text, $mib MiB, screen off: against rg -c" "$rareOff" "$(script rg-rare 'rg -c -a -i -F zebra BIG.TXT')" 1.0
+row "rare text, screen off: against cat" "$rareOff" "$(script cat 'cat BIG.TXT > /dev/null')" 1.5
+row "text in 45% of the pieces, screen off: against rg > out" "$denseOff" \
+  "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out')" 1.0
+row "rare text, screen on to a file: against screen off" "$rareOn" "$rareOff" 1.2
+row "text in 45% of the pieces, screen on to a file: against off" "$denseOn" "$denseOff" 1.2
+row "tree list of the tree: against find -type d" "$treeList" "$(script find 'find T -type d')" 1.0
+row "subdirectory search of the tree: against grep -r -c" "$treeSearch" \
+  "$(script grep-tree 'grep -r -c -a -i -F zebra T')" 1.0
+row "subdirectory search of the tree: against rg -j1" "$treeSearch" "$(script rg-tree1 'rg -j1 -c -a -i -F zebra T')" 1.0
+row "subdirectory search of the tree: against rg on all cores" "$treeSearch" \
+  "$(script rg-tree 'rg -c -a -i -F zebra T')" 1.0
+row "100,000 files in one directory: against grep -r -c" "$manyFiles" \
+  "$(script grep-files 'grep -r -c -a -i -F zebra D')" 1.0
+
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+if [ -x /usr/bin/time ]; then
+  truncate -s 10G HUGE.TXT
+  echo "peak memory, KiB (targets: 16384 for a file of any size, 32768 for 100,000 files):"
+  echo "  $mib MiB, text in 45% of the pieces: $(peak "$txtfind" 'C:\BIG.TXT' '"mill"' '//C:\OUT.TXT')"
+  rm -f OUT.TXT
+  echo "  10 GiB (sparse):                      $(peak "$txtfind" 'C:\HUGE.TXT' '"zebra"' '//C:\OUT.TXT')"
+  rm -f OUT.TXT HUGE.TXT
+  echo "  100,000 files:                        $(peak "$txtfind" 'C:\D\*.TXT' '"zebra"' '//C:\OUT.TXT')"
+  rm -f OUT.TXT
+fi
