@@ -177,6 +177,16 @@ __attribute__((target("avx2"))) void findBytePairsAvx2(const unsigned char* data
   const __m256i wantB = _mm256_set1_epi8(char(b));
   const __m256i wantOtherB = _mm256_set1_epi8(char(otherB));
   size_t i = 0;
+  // Sixty-four bytes a step; a step without a pair costs one test.
+  for (; i + 64 <= last; i += 64) {
+    __m256i low = pairHits(data + i, distance, wantA, wantOtherA, wantB, wantOtherB);
+    __m256i high = pairHits(data + i + 32, distance, wantA, wantOtherA, wantB, wantOtherB);
+    __m256i any = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(any, any)) continue;
+    uint64_t mask = uint64_t(uint32_t(_mm256_movemask_epi8(low))) |
+                    uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
+    for (; mask; mask &= mask - 1) found.push_back(uint32_t(i + size_t(__builtin_ctzll(mask))));
+  }
   for (; i + 32 <= last; i += 32) {
     for (uint32_t mask = uint32_t(_mm256_movemask_epi8(pairHits(data + i, distance, wantA, wantOtherA, wantB,
                                                                 wantOtherB)));

@@ -44,3 +44,28 @@ TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
   text += '\0';
   EXPECT_TRUE(plainAsciiOrNul(bytesOf(text), text.size()));
 }
+
+TEST(findBytePair, findsEveryPairTheWayALoopDoes) {
+  // Bytes from a small alphabet, so that pairs stand everywhere, in lengths
+  // around the vector widths; each distance a search text can give.
+  uint32_t state = 12345;
+  std::string data(300, '\0');
+  for (char& c : data) {
+    state = state * 1103515245u + 12345u;
+    c = "aAbBcx"[(state >> 16) % 6];
+  }
+  for (size_t length : {0, 1, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 300})
+    for (size_t distance : {0, 1, 2, 31, 32, 33, 69}) {
+      std::vector<uint32_t> expected;
+      for (size_t p = 0; p + distance < length; ++p) {
+        char x = data[p], y = data[p + distance];
+        if ((x == 'a' || x == 'A') && (y == 'b' || y == 'B')) expected.push_back(uint32_t(p));
+      }
+      const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
+      std::vector<uint32_t> found;
+      findBytePairs(bytes, length, 'a', 'A', distance, 'b', 'B', found);
+      EXPECT_EQ(found, expected) << length << " " << distance;
+      size_t first = findBytePair(bytes, length, 'a', 'A', distance, 'b', 'B');
+      EXPECT_EQ(first, expected.empty() ? length : expected[0]) << length << " " << distance;
+    }
+}
