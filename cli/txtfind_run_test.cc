@@ -2,7 +2,6 @@
 // messages, the routes, the screen and the copy file, the exit status.
 #include "cli/txtfind_run.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
@@ -193,7 +192,6 @@ TEST_F(Txtfind, everyEndOfTheTakenOverScreenBlanksRow25) {
   for (int i = 0; i < 400; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";
   drive.write("BIG/A.TXT", lines);
   drive.write("BIG/B.TXT", lines);
-  rlimit limit{};
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
@@ -207,25 +205,22 @@ TEST_F(Txtfind, everyEndOfTheTakenOverScreenBlanksRow25) {
       {"Ctrl-C at the text-match pause", {"C:\\BIG\\A.TXT", "\"main\"", "-tp"},
        [](ScriptedBackend& m) { m.requestEnd(130, 100000); }, 130},
       {"the next file refused by the host", {"C:\\BIG\\*.TXT", "\"main\""},
-       [&limit](ScriptedBackend& m) {
-         // While the first file is searched, no descriptor is left for the next.
-         m.runAt(50, [&limit] {
-           getrlimit(RLIMIT_NOFILE, &limit);
-           rlimit none = limit;
-           none.rlim_cur = 3;
-           setrlimit(RLIMIT_NOFILE, &none);
+       [this](ScriptedBackend& m) {
+         // While the first file is searched, the next becomes a directory.
+         m.runAt(1, [this] {
+           unlink(drive.host("BIG/B.TXT").c_str());
+           drive.makeDirectory("BIG/B.TXT");
          });
        },
        2},
   };
   for (const Case& c : cases) {
+    rmdir(drive.host("BIG/B.TXT").c_str());
     drive.write("BIG/A.TXT", lines);
     drive.write("BIG/B.TXT", lines);
     machine = &installScriptedMachine();
     c.script(*machine);
-    limit.rlim_cur = 0;
     EXPECT_EQ(run(c.arguments), c.status) << c.what;
-    if (limit.rlim_cur) setrlimit(RLIMIT_NOFILE, &limit);
     EXPECT_EQ(rowText(25), std::string(80, ' ')) << c.what;
     EXPECT_EQ(rowAttributes(25), std::string(80, '\0')) << c.what;
     EXPECT_TRUE(machine->ended()) << c.what;

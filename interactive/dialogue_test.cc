@@ -3,8 +3,6 @@
 // "Search another? (Y/N)".
 #include "interactive/txtfindp_run.h"
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "dos/cp437.h"
@@ -319,20 +317,15 @@ namespace {
 
 TEST_F(Txtfindp, aFileTheHostRefusesIsPassedOverAndTheRouteGoesOn) {
   drive.write("NOTES/C.TXT", "main again");
-  rlimit limit{};
-  getrlimit(RLIMIT_NOFILE, &limit);
-  // While A.TXT is searched, no descriptor is left for B.TXT; once B.TXT is
-  // named as refused, C.TXT has one again.
-  machine->runAt(1, [&limit] {
-    rlimit none = limit;
-    none.rlim_cur = 3;
-    setrlimit(RLIMIT_NOFILE, &none);
+  // While A.TXT is searched, B.TXT becomes a directory: listed as a file,
+  // it cannot be opened as one.
+  machine->runAt(1, [this] {
+    unlink(drive.host("NOTES/B.TXT").c_str());
+    drive.makeDirectory("NOTES/B.TXT");
   });
-  machine->atErrorLine = [&limit] { setrlimit(RLIMIT_NOFILE, &limit); };
   answer({"main", "n", "C:\\NOTES\\*.TXT", ""});
   press("n");
   EXPECT_EQ(run(), 0);
-  setrlimit(RLIMIT_NOFILE, &limit);
   std::vector<std::string> headers;
   for (int row = 1; row <= 24; ++row)
     if (rowOf(machine->screensAtKeyWaits.back(), row).rfind("FILE: ", 0) == 0)

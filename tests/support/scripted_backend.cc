@@ -86,7 +86,4 @@ void ScriptedBackend::writePlainLine(std::string_view cp437) {
   appendGlyphsAsUtf8(output.back(), cp437);
 }
 
-void ScriptedBackend::writeErrorLine(const std::string& utf8) {
-  errors.push_back(utf8);
-  if (atErrorLine) atErrorLine();
-}
+void ScriptedBackend::writeErrorLine(const std::string& utf8) { errors.push_back(utf8); }

@@ -62,7 +62,6 @@ class ScriptedBackend : public MachineBackend {
   std::vector<VideoMemory> screensAtKeyWaits;  ///< the screen as each key wait began
   std::vector<VideoMemory> screensAtWaits;     ///< the screen as each wait of ticks began
   std::function<void()> atTakeOver;  ///< run when the program takes the screen over
-  std::function<void()> atErrorLine;  ///< run when a line goes to standard error
   long polls = 0;                    ///< keyboard looks so far
   int keysLeft() const { return static_cast<int>(keys_.size()); }
   int ended() const { return ended_; }
