@@ -11,6 +11,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/machine.h"
+#include "dos/read_ahead.h"
 #include "dos/video.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
@@ -154,6 +155,7 @@ int runTxtfind(const std::vector<std::string>& arguments) {
       // blanked as at the end of every search, so nothing stale stays
       // under the shell's prompt.
       if (backend().screenTakenOver()) clearStatusRow();
+      endReadAhead();
       unlockFile();
       finishPlainOutput();
       backend().endSession();

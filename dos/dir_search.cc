@@ -21,12 +21,13 @@
 #include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
+#include "dos/read_ahead.h"
 
 namespace {
 
 // Compares one part (name or extension) as DOS does: position by position,
 // the shorter padded with blanks; "?" takes any character, "*" the rest.
-bool partMatches(const std::string& name, const std::string& pattern) {
+bool partMatches(std::string_view name, std::string_view pattern) {
   size_t length = std::max(name.size(), pattern.size());
   for (size_t i = 0; i < length; ++i) {
     uint8_t p = i < pattern.size() ? uint8_t(pattern[i]) : ' ';
@@ -38,10 +39,10 @@ bool partMatches(const std::string& name, const std::string& pattern) {
   return true;
 }
 
-void splitAtLastDot(const std::string& s, std::string& name, std::string& extension) {
+void splitAtLastDot(std::string_view s, std::string_view& name, std::string_view& extension) {
   size_t dot = s.rfind('.');
-  name = dot == std::string::npos ? s : s.substr(0, dot);
-  extension = dot == std::string::npos ? "" : s.substr(dot + 1);
+  name = dot == std::string_view::npos ? s : s.substr(0, dot);
+  extension = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
 }
 
 // The bits that Wine, dosemu and Samba keep in user.DOSATTRIB: the text
@@ -68,17 +69,18 @@ int storedAttributesOf(int fd) {
 
 // The file a look at its attributes opened, kept for the open that follows
 // it in a search: the directory search then opens each file it returns
-// once, by its name in the listed directory rather than by its whole path.
+// once, by its name in the listed directory rather than by its whole path
+// (or a read-ahead thread opened it, and maybe read it, before).
 struct OpenedFile {
   std::string host;
-  int fd = -1;
+  AheadFile file;
 };
 OpenedFile opened;
 
-void keepOpened(std::string host, int fd) {
-  if (opened.fd >= 0) close(opened.fd);
+void keepOpened(std::string host, AheadFile file) {
+  if (opened.file.fd >= 0) close(opened.file.fd);
   opened.host = std::move(host);
-  opened.fd = fd;
+  opened.file = std::move(file);
 }
 
 // The names of a listing live in one buffer (one allocation for the whole
@@ -198,6 +200,7 @@ struct Listing {
   timespec modified{};
   int settled = 0;        // it was made long enough after the directory's last change
   long madeMs = 0;        // when it was made
+  int readAhead = 0;      // a read-ahead thread listed it, and read its files
   Names names;
   std::vector<Entry> entries;
 };
@@ -259,15 +262,25 @@ uint8_t attributesFor(Kind kind, std::string_view hostName, int stored, int read
 // listed directory for them, and kept open for the search's own open.
 int storedOf(const Listing& l, const Entry& entry) {
   std::string name(l.names[entry.host]);
-  if (entry.kind == kindFile && l.fd >= 0) {
-    int fd = openat(l.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  std::string path = hostPathIn(l.directory, name);
+  if (entry.kind == kindFile) {
+    AheadFile file;
+    if (takeAheadFile(l.directory, name, file) && file.fd >= 0) {
+      int stored = file.stored;
+      keepOpened(path, std::move(file));
+      return stored;
+    }
+    int fd = l.fd >= 0 ? openat(l.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
     if (fd >= 0) {
-      int stored = storedAttributesOf(fd);
-      keepOpened(hostPathIn(l.directory, name), fd);
+      file = AheadFile{};
+      file.fd = fd;
+      file.stored = storedAttributesOf(fd);
+      int stored = file.stored;
+      keepOpened(path, std::move(file));
       return stored;
     }
   }
-  return storedAttributes(hostPathIn(l.directory, name));
+  return storedAttributes(path);
 }
 
 uint8_t selectiveOf(const Listing& l, Entry& entry) {
@@ -337,17 +350,22 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   if (lastListing && lastListing->settled && lastListing->directory == directory.host &&
       nowMs - lastListing->madeMs < freshMs)
     return lastListing;
-  int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && !directory.checked) {
-    directory = resolveDirectoryOf(pattern, namePattern, 1);
-    fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (fd < 0) raiseListingError(directory, errno);
   struct stat info;
-  if (fstat(fd, &info) != 0) {
-    int error = errno;
-    close(fd);
-    raiseListingError(directory, error);
+  std::vector<AheadEntry> ahead;
+  const int fromAhead = takeAheadListing(directory.host, info, ahead);
+  int fd = -1;
+  if (!fromAhead) {
+    fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && !directory.checked) {
+      directory = resolveDirectoryOf(pattern, namePattern, 1);
+      fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) raiseListingError(directory, errno);
+    if (fstat(fd, &info) != 0) {
+      int error = errno;
+      close(fd);
+      raiseListingError(directory, error);
+    }
   }
   std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   timespec now;
@@ -355,7 +373,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   const int settled = now.tv_sec - info.st_mtim.tv_sec >= settleSeconds;
   if (lastListing && settled && lastListing->directory == directory.host && lastListing->identity == identity &&
       lastListing->modified.tv_sec == info.st_mtim.tv_sec &&
-      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec) {
+      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec && !fromAhead) {
     close(fd);
     lastListing->madeMs = nowMs;
     return lastListing;
@@ -372,8 +390,10 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->modified = info.st_mtim;
   listing->settled = settled;
   listing->madeMs = nowMs;
+  listing->readAhead = fromAhead;
+  for (const AheadEntry& entry : ahead) addEntry(*listing, directory.host, entry.name.c_str(), entry.type);
   static std::vector<char> block(64 * 1024);
-  for (;;) {
+  while (fd >= 0) {
     long got = syscall(SYS_getdents64, fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -404,7 +424,7 @@ Search startSearch(std::string pattern, int mask, int wholeDirectory) {
   started.mask = mask;
   const Listing& l = *started.listing;
   for (uint32_t i = 0; i < l.entries.size(); ++i)
-    if (nameMatchesPattern(std::string(l.names[l.entries[i].dos]), namePattern)) started.matching.push_back(i);
+    if (nameMatchesPattern(l.names[l.entries[i].dos], namePattern)) started.matching.push_back(i);
   return started;
 }
 
@@ -425,8 +445,8 @@ std::string nextMatch(Search& s, uint8_t& attributes, int wanted = 0) {
 
 }  // namespace
 
-bool nameMatchesPattern(const std::string& name, const std::string& pattern) {
-  std::string nameBase, nameExtension, patternBase, patternExtension;
+bool nameMatchesPattern(std::string_view name, std::string_view pattern) {
+  std::string_view nameBase, nameExtension, patternBase, patternExtension;
   splitAtLastDot(name, nameBase, nameExtension);
   splitAtLastDot(pattern, patternBase, patternExtension);
   return partMatches(nameBase, patternBase) && partMatches(nameExtension, patternExtension);
@@ -444,6 +464,15 @@ uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName)
 std::string findFirstEntry(const std::string& pattern, int mask) {
   search = Search{};
   search = startSearch(pattern, mask, 1);
+  // The files of a large directory that no thread has read are read ahead
+  // now, in the order the search returns them.
+  const Listing& l = *search.listing;
+  if (!l.readAhead && search.matching.size() > 16 && readAheadAvailable()) {
+    std::vector<std::string> files;
+    for (uint32_t i : search.matching)
+      if (l.entries[i].kind == kindFile) files.emplace_back(l.names[l.entries[i].host]);
+    readAheadFiles(l.directory, files);
+  }
   uint8_t attributes;
   return nextMatch(search, attributes);
 }
@@ -453,11 +482,18 @@ std::string findNextEntry() {
   return nextMatch(search, attributes);
 }
 
-int takeOpenedFile(const std::string& hostPath) {
-  if (opened.fd < 0 || opened.host != hostPath) return -1;
-  int fd = opened.fd;
-  opened.fd = -1;
-  return fd;
+int takeOpenedFile(const std::string& hostPath, AheadFile& file) {
+  if (opened.file.fd < 0 || opened.host != hostPath) return 0;
+  file = std::move(opened.file);
+  opened.file = AheadFile{};
+  return 1;
+}
+
+void readAheadPlace(const std::string& place) {
+  if (!readAheadAvailable()) return;
+  std::string namePattern;
+  std::string directory = hostDirectoryAsSpelled(place, namePattern);
+  if (!directory.empty()) readAheadDirectory(directory, namePattern);
 }
 
 uint8_t attributesOfPath(const std::string& dosPath) {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "dos/read_ahead.h"
 #include <vector>
 
 constexpr uint8_t attrReadOnly = 0x01;
@@ -14,7 +17,7 @@ constexpr uint8_t attrDirectory = 0x10;
 constexpr uint8_t attrArchive = 0x20;
 
 /// Whether DOS name `name` matches the pattern `pattern` (both without a path).
-bool nameMatchesPattern(const std::string& name, const std::string& pattern);
+bool nameMatchesPattern(std::string_view name, std::string_view pattern);
 
 /// The DOS attributes of the host entry at `hostPath` whose name is `hostName`.
 uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName);
@@ -28,9 +31,14 @@ std::string findFirstEntry(const std::string& pattern, int mask);
 std::string findNextEntry();
 
 /// The file at `hostPath` when the directory search has it open for reading
-/// (a look at its attributes opened it): its descriptor, which is the
-/// caller's from now on; -1 otherwise.
-int takeOpenedFile(const std::string& hostPath);
+/// (a look at its attributes, or a read-ahead thread, opened it): 1 and
+/// `file` filled (its descriptor is the caller's from now on); 0 otherwise.
+int takeOpenedFile(const std::string& hostPath, AheadFile& file);
+
+/// Has the directory of the place `place` (a wildcard in one directory, as a
+/// search list names it) listed and its matching files read ahead, for a
+/// search that will come to it.
+void readAheadPlace(const std::string& place);
 
 /// The names of the entries of the directory `directory` ("C:\\DOCS" or
 /// "C:\\DOCS\\") whose attributes are exactly 10h (a directory that is not

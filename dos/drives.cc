@@ -382,6 +382,43 @@ HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path;
 
 HostPath resolvePathUnchecked(const std::string& dosPath) { return resolve(dosPath, 0).path; }
 
+std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent) {
+  size_t backslash = dosPath.rfind('\\');
+  size_t colon = dosPath.find(':');
+  std::string rest;
+  char letter;
+  try {
+    letter = splitDrive(dosPath, rest);
+  } catch (const RunTimeError&) {
+    return "";
+  }
+  const Drive& drive = drives[letter - 'A'];
+  if (!drive.mapped) return "";
+  size_t cut = backslash != std::string::npos ? backslash + 1 : colon != std::string::npos ? colon + 1 : 0;
+  lastComponent = dosPath.substr(cut);
+  std::string directory = dosPath.substr(colon != std::string::npos && colon < cut ? colon + 1 : 0,
+                                         cut - (colon != std::string::npos && colon < cut ? colon + 1 : 0));
+  std::vector<std::string> wanted;
+  if (directory.empty() || directory[0] != '\\') wanted = drive.current;
+  size_t start = 0;
+  while (start <= directory.size()) {
+    size_t end = directory.find('\\', start);
+    if (end == std::string::npos) end = directory.size();
+    std::string component = directory.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!wanted.empty()) wanted.pop_back();
+      continue;
+    }
+    if (component.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
+    wanted.push_back(component);
+  }
+  std::string host = drive.root;
+  for (const std::string& component : wanted) host = hostJoin(host, dosNameToHost(component));
+  return host;
+}
+
 HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent, int checked) {
   std::string directory;
   size_t backslash = dosPath.rfind('\\');

@@ -48,6 +48,12 @@ HostPath resolvePath(const std::string& dosPath);
 /// is there (and, if not, resolves the path the full way).
 HostPath resolvePathUnchecked(const std::string& dosPath);
 
+/// The host directory of `dosPath` (its part before the last "\", or before
+/// the name after "X:") as the names are spelled, without a look at the
+/// host; the last component goes to `lastComponent`. "" for a drive that is
+/// not mapped. What a read-ahead thread may open; the program itself resolves.
+std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent);
+
 /// Splits `dosPath` at its last "\" (or after "X:" when it has none) into the
 /// directory it names and the last component; the directory is resolved as
 /// by resolvePath (with `checked` 0, as by resolvePathUnchecked). Used by the

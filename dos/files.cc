@@ -73,6 +73,7 @@ long coarseMilliseconds() {
 }
 
 OpenFile files[fileNumberLimit + 1];
+uint64_t bufferFills = 0;
 
 std::string reason(const std::string& dosPath, int error) {
   return dosPath + ": " + strerror(error);
@@ -147,7 +148,20 @@ void openReading(int number, const std::string& path, Mode mode) {
   // Non-blocking so that a FIFO is refused rather than waited on.
   constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   HostPath resolved = resolvePathUnchecked(path);
-  int fd = takeOpenedFile(resolved.host);
+  AheadFile ahead;
+  int fd = takeOpenedFile(resolved.host, ahead) ? ahead.fd : -1;
+  // A file opened before its turn whose name has gone since (removed, or
+  // another file put in its place) is opened again by its name.
+  struct stat info;
+  int haveInfo = 0;
+  if (fd >= 0) {
+    haveInfo = fstat(fd, &info) == 0 && info.st_nlink > 0;
+    if (!haveInfo) {
+      close(fd);
+      fd = -1;
+      ahead = AheadFile{};
+    }
+  }
   if (fd < 0) fd = open(resolved.host.c_str(), flags);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     resolved = resolvePath(path);
@@ -155,8 +169,7 @@ void openReading(int number, const std::string& path, Mode mode) {
     fd = open(resolved.host.c_str(), flags);
   }
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
+  if (!haveInfo && fstat(fd, &info) != 0) {
     int error = errno;
     close(fd);
     raiseOpenError(resolved.dosFull, error);
@@ -187,6 +200,17 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.dosPath = resolved.dosFull;
   file.length = info.st_size;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
+  // A small file read ahead is in the buffer already, as a first read would
+  // put it, while it is as its open found it; one that changed since is
+  // read again.
+  if (ahead.whole && ahead.info.st_ino == info.st_ino && ahead.info.st_size == info.st_size &&
+      ahead.info.st_mtim.tv_sec == info.st_mtim.tv_sec && ahead.info.st_mtim.tv_nsec == info.st_mtim.tv_nsec &&
+      int64_t(ahead.bytes.size()) == file.length && ahead.bytes.size() <= file.buffer.size()) {
+    memcpy(file.buffer.data(), ahead.bytes.data(), ahead.bytes.size());
+    file.bufferStart = 0;
+    file.bufferLength = ahead.bytes.size();
+    file.fill = ++bufferFills;
+  }
 }
 
 void openWriting(int number, const std::string& path, int flags) {
@@ -230,8 +254,7 @@ bool refill(OpenFile& file) {
     file.length = file.position + got;
   file.bufferStart = file.position;
   file.bufferLength = size_t(got);
-  static uint64_t fills = 0;
-  file.fill = ++fills;
+  file.fill = ++bufferFills;
   return got > 0;
 }
 
@@ -509,9 +532,15 @@ void closeFile(int number) {
     file = OpenFile{};
     throw;
   }
+  const Mode mode = file.mode;
   PageBuffer buffer = std::move(file.buffer);
   file = OpenFile{};
   file.buffer = std::move(buffer);
+  // Only a close of a written file has anything to report.
+  if (mode != Mode::output) {
+    closeLater(fd);
+    return;
+  }
   if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);
 }
 

@@ -8,6 +8,7 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/files.h"
+#include "dos/read_ahead.h"
 #include "dos/video.h"
 
 namespace {
@@ -69,6 +70,8 @@ std::string inkey() {
 }
 
 std::string waitForKey() {
+  // Nothing is read ahead while the program waits for the user.
+  stopReadAhead();
   flushFiles();
   current->flushVideo();
   std::string key = current->waitKey();

@@ -7,6 +7,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/machine.h"
+#include "dos/read_ahead.h"
 #include "engine/run_settings.h"
 #include "interactive/dialogue.h"
 #include "targets/recovery.h"
@@ -30,6 +31,7 @@ int runTxtfindp() {
       }
       // A signal leaves none of the temporary lists behind.
       if (status > 128 && (settings.subdirMode || settings.subdirListReady)) removeTempLists();
+      endReadAhead();
       unlockFile();
       backend().endSession();
     }

@@ -4,6 +4,8 @@
 // the list goes on.
 #include "targets/list_route.h"
 
+#include <deque>
+
 #include "dos/dir_search.h"
 #include "dos/errors.h"
 #include "dos/files.h"
@@ -20,6 +22,8 @@
 #include "targets/wildcard_route.h"
 
 namespace {
+
+constexpr size_t entriesAhead = 200;
 
 [[noreturn]] void reportMissingList(const std::string& name) {
   if (!settings.screenOff) writeLineText(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
@@ -82,8 +86,18 @@ void searchListFile() {
     if (settings.interactive) throw;
     reportMissingList(name);  // found, but no one file: a wildcard name
   }
-  while (!atEndOfText(listFile)) {
-    settings.placeToSearch = readLine(listFile);
+  // The list is read some lines ahead, so that the directories of the
+  // entries to come are listed and their files read while this one is
+  // searched; the entries are searched in their order all the same.
+  std::deque<std::string> ahead;
+  for (;;) {
+    while (ahead.size() < entriesAhead && !atEndOfText(listFile)) {
+      ahead.push_back(readLine(listFile));
+      if (isWildcardPlace(ahead.back())) readAheadPlace(ahead.back());
+    }
+    if (ahead.empty()) break;
+    settings.placeToSearch = std::move(ahead.front());
+    ahead.pop_front();
     const std::string entry = settings.placeToSearch;
     if (entry.empty()) continue;
     int entryFound = 0;

@@ -1,0 +1,497 @@
+// The read-ahead threads. They touch nothing of the machine but their own
+// queue: a directory is listed by its host path, and its files are opened,
+// looked at and read in groups, each group one hand-over under the lock.
+// They go at most a window ahead of the program, so a directory of 100,000
+// files costs no more memory than a thousand.
+#include "dos/read_ahead.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "dos/cp437.h"
+#include "dos/dir_search.h"
+
+namespace {
+
+// How far ahead of the program the threads go.
+constexpr size_t aheadDirectories = 256;
+constexpr size_t aheadFiles = 1024;  // files read and not yet taken
+constexpr size_t aheadBytes = 16 << 20;
+// A file up to this size is read whole; a larger one is only opened.
+constexpr off_t wholeFileBytes = 256 * 1024;
+// Files handed over together.
+constexpr size_t groupFiles = 16;
+
+enum class State : unsigned char { queued, working, done, taken };
+
+struct FileItem {
+  std::string name;
+  State state = State::queued;
+  AheadFile file;
+};
+
+struct Group {
+  size_t first = 0;
+  size_t count = 0;
+  State state = State::queued;
+};
+
+struct Directory {
+  std::string host;
+  std::string pattern;
+  int dropped = 0;
+  State listing = State::done;  // queued when the threads list it
+  int hasListing = 0;           // 0 for the files of a directory the program listed itself
+  int listError = 0;
+  struct stat info{};
+  std::vector<AheadEntry> entries;
+  std::vector<FileItem> files;
+  std::unordered_map<std::string, size_t> byName;
+  std::vector<Group> groups;
+  size_t nextGroup = 0;
+};
+
+std::mutex lock;
+std::condition_variable workToDo;
+std::condition_variable workDone;
+std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
+size_t filesHeld = 0;
+size_t bytesHeld = 0;
+int ending = 0;
+std::vector<int> toClose;  // descriptors the program is done with
+constexpr size_t closeBatch = 64;
+int programWaits = 0;  // the program waits for a thread's work
+int threadsWait = 0;   // threads sleep for want of room in the window
+int sleeping = 0;      // threads asleep
+size_t unlisted = 0;   // directories queued since the threads were last woken
+
+// The threads, stopped at the latest when the program's statics go (a test
+// that lists directories without a whole run leaves them running).
+struct Workers {
+  std::vector<std::thread> threads;
+  ~Workers() { endReadAhead(); }
+};
+
+Workers pool;
+std::vector<std::thread>& workers = pool.threads;
+
+int parseStored(const char* value, ssize_t size) {
+  if (size < 3) return -1;
+  std::string text(value, size_t(size));
+  if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return -1;
+  char* end;
+  unsigned long bits = std::strtoul(text.c_str() + 2, &end, 16);
+  if (end == text.c_str() + 2) return -1;
+  return int(bits & 0xFF);
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+// Opens and reads one file, as the program's own open would.
+AheadFile readFile(const std::string& path) {
+  AheadFile file;
+  file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file.fd < 0) return file;
+  if (fstat(file.fd, &file.info) != 0) {
+    close(file.fd);
+    file.fd = -1;
+    return file;
+  }
+  char value[256];
+  file.stored = parseStored(value, fgetxattr(file.fd, "user.DOSATTRIB", value, sizeof value - 1));
+  if (!S_ISREG(file.info.st_mode) || file.info.st_size > wholeFileBytes) return file;
+  file.bytes.resize(size_t(file.info.st_size));
+  size_t got = 0;
+  while (got < file.bytes.size()) {
+    ssize_t n = pread(file.fd, file.bytes.data() + got, file.bytes.size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  file.bytes.resize(got);
+  file.whole = got == size_t(file.info.st_size);
+  return file;
+}
+
+struct RawEntry {
+  uint64_t inode;
+  int64_t offset;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+// Lists `host`; the entries, the directory's stat, and the regular files
+// whose DOS names match `pattern`. 0 and `error` when it cannot be listed.
+int listDirectory(const std::string& host, const std::string& pattern, struct stat& info,
+                  std::vector<AheadEntry>& entries, std::vector<std::string>& files, int& error) {
+  int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    error = errno;
+    if (fd >= 0) close(fd);
+    return 0;
+  }
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    long got = syscall(SYS_getdents64, fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = errno;
+      close(fd);
+      return 0;
+    }
+    if (got == 0) break;
+    for (long at = 0; at < got;) {
+      const RawEntry* listed = reinterpret_cast<const RawEntry*>(block.data() + at);
+      at += listed->length;
+      std::string name = listed->name;
+      if (name == "." || name == "..") continue;
+      entries.push_back({name, listed->type});
+      if (pattern.empty() || !nameMatchesPattern(hostNameToDos(name), pattern)) continue;
+      int regular = listed->type == DT_REG;
+      if (listed->type == DT_LNK || listed->type == DT_UNKNOWN) {
+        struct stat target;
+        regular = stat(joined(host, name).c_str(), &target) == 0 && S_ISREG(target.st_mode);
+      }
+      if (regular) files.push_back(name);
+    }
+  }
+  close(fd);
+  return 1;
+}
+
+void setFiles(Directory& d, std::vector<std::string> names) {
+  d.files.clear();
+  d.byName.clear();
+  d.groups.clear();
+  d.nextGroup = 0;
+  for (std::string& name : names) {
+    d.byName.emplace(name, d.files.size());
+    d.files.push_back(FileItem{std::move(name), State::queued, {}});
+  }
+  for (size_t first = 0; first < d.files.size(); first += groupFiles)
+    d.groups.push_back(Group{first, std::min(groupFiles, d.files.size() - first), State::queued});
+}
+
+void release(FileItem& item) {
+  if (item.state != State::done) return;
+  filesHeld -= 1;
+  bytesHeld -= item.file.bytes.size();
+  if (item.file.fd >= 0) close(item.file.fd);
+  item.file = AheadFile{};
+  item.state = State::taken;
+}
+
+void drop(Directory& d) {
+  d.dropped = 1;
+  for (FileItem& item : d.files) release(item);
+}
+
+// The next piece of work, under the lock: a listing, or a group of files,
+// the earliest first, within the window.
+struct Work {
+  std::shared_ptr<Directory> directory;
+  Group* group = nullptr;
+};
+
+// Directories at the front whose work is all given out: the threads look
+// past them.
+size_t dispatched = 0;
+
+int fullyDispatched(const Directory& d) {
+  return d.listing != State::queued && d.listing != State::working && d.nextGroup == d.groups.size();
+}
+
+int nextWork(Work& work) {
+  while (dispatched < directories.size() && fullyDispatched(*directories[dispatched])) ++dispatched;
+  for (size_t at = dispatched; at < directories.size() && at < aheadDirectories; ++at) {
+    const std::shared_ptr<Directory>& d = directories[at];
+    if (d->listing == State::queued) {
+      d->listing = State::working;
+      work = Work{d, nullptr};
+      return 1;
+    }
+    if (d->listing != State::done) continue;
+    while (d->nextGroup < d->groups.size() && d->groups[d->nextGroup].state != State::queued) ++d->nextGroup;
+    if (d->nextGroup == d->groups.size()) continue;
+    if (filesHeld >= aheadFiles || bytesHeld >= aheadBytes) {
+      threadsWait = 1;
+      return 0;
+    }
+    Group& group = d->groups[d->nextGroup++];
+    group.state = State::working;
+    for (size_t i = group.first; i < group.first + group.count; ++i)
+      if (d->files[i].state == State::queued) d->files[i].state = State::working;
+    work = Work{d, &group};
+    return 1;
+  }
+  return 0;
+}
+
+// Does one piece of work, without the lock, and hands it over.
+void doWork(std::unique_lock<std::mutex>& held, Work work) {
+  Directory& d = *work.directory;
+  if (!work.group) {
+    std::string host = d.host, pattern = d.pattern;
+    held.unlock();
+    struct stat info{};
+    std::vector<AheadEntry> entries;
+    std::vector<std::string> files;
+    int error = 0;
+    int listed = listDirectory(host, pattern, info, entries, files, error);
+    held.lock();
+    d.info = info;
+    d.entries = std::move(entries);
+    d.listError = listed ? 0 : (error ? error : EIO);
+    setFiles(d, d.dropped ? std::vector<std::string>{} : std::move(files));
+    d.listing = State::done;
+    if (programWaits) workDone.notify_one();
+    // One thread for each group of files it gave, as far as there are threads.
+    for (size_t i = 0; i < std::min(d.groups.size(), workers.size()); ++i) workToDo.notify_one();
+    return;
+  }
+  std::vector<std::pair<size_t, std::string>> paths;
+  for (size_t i = work.group->first; i < work.group->first + work.group->count; ++i)
+    if (d.files[i].state == State::working) paths.emplace_back(i, joined(d.host, d.files[i].name));
+  held.unlock();
+  std::vector<AheadFile> read;
+  for (const auto& [index, path] : paths) read.push_back(readFile(path));
+  held.lock();
+  for (size_t k = 0; k < paths.size(); ++k) {
+    FileItem& item = d.files[paths[k].first];
+    if (d.dropped || item.state != State::working) {
+      if (read[k].fd >= 0) close(read[k].fd);
+      continue;
+    }
+    filesHeld += 1;
+    bytesHeld += read[k].bytes.size();
+    item.file = std::move(read[k]);
+    item.state = State::done;
+  }
+  work.group->state = State::done;
+  if (programWaits) workDone.notify_one();
+}
+
+void workLoop() {
+  std::unique_lock<std::mutex> held(lock);
+  for (;;) {
+    if (ending) return;
+    if (toClose.size() >= closeBatch) {
+      std::vector<int> batch;
+      batch.swap(toClose);
+      held.unlock();
+      for (int fd : batch) close(fd);
+      held.lock();
+      continue;
+    }
+    Work work;
+    if (!nextWork(work)) {
+      ++sleeping;
+      workToDo.wait(held);
+      --sleeping;
+      continue;
+    }
+    doWork(held, std::move(work));
+  }
+}
+
+int workerCount() {
+  // Two threads keep ahead of the program: more only wait on each other
+  // (measured with 2, 3, 4 and 8 on trees and large directories).
+  static const int count = [] {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 2u));
+  }();
+  return count;
+}
+
+void startWorkers() {
+  if (!workers.empty() || workerCount() == 0) return;
+  // The threads take no signal: the program's handlers run on its own thread.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  ending = 0;
+  for (int i = 0; i < workerCount(); ++i) workers.emplace_back(workLoop);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The record of `host`, with those before it dropped: the program goes on
+// in order. Null when there is none.
+std::shared_ptr<Directory> reach(const std::string& host) {
+  auto found = std::find_if(directories.begin(), directories.end(),
+                            [&](const std::shared_ptr<Directory>& d) { return d->host == host; });
+  if (found == directories.end()) return nullptr;
+  for (auto d = directories.begin(); d != found; ++d) drop(**d);
+  size_t erased = size_t(found - directories.begin());
+  directories.erase(directories.begin(), found);
+  dispatched = dispatched > erased ? dispatched - erased : 0;
+  return directories.front();
+}
+
+std::shared_ptr<Directory> find(const std::string& host) {
+  for (const std::shared_ptr<Directory>& d : directories)
+    if (d->host == host) return d;
+  return nullptr;
+}
+
+}  // namespace
+
+int readAheadAvailable() { return workerCount() > 0; }
+
+void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
+  if (workerCount() == 0) return;
+  std::lock_guard<std::mutex> held(lock);
+  if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
+  startWorkers();
+  auto d = std::make_shared<Directory>();
+  d->host = hostDirectory;
+  d->pattern = namePattern;
+  d->listing = State::queued;
+  d->hasListing = 1;
+  directories.push_back(std::move(d));
+  // Sleeping threads are woken for a few directories at a time, not for each.
+  if (sleeping && ++unlisted >= 8) {
+    unlisted = 0;
+    workToDo.notify_all();
+  }
+}
+
+void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
+  if (workerCount() == 0) return;
+  std::lock_guard<std::mutex> held(lock);
+  if (find(hostDirectory)) return;
+  startWorkers();
+  // The directory the program is in comes before any it has yet to reach.
+  auto d = std::make_shared<Directory>();
+  d->host = hostDirectory;
+  setFiles(*d, hostNames);
+  directories.push_front(std::move(d));
+  dispatched = 0;
+  size_t wake = std::min(workers.size(), directories.front()->groups.size());
+  for (size_t i = 0; i < wake; ++i) workToDo.notify_one();
+}
+
+int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::vector<AheadEntry>& entries) {
+  if (workerCount() == 0) return 0;
+  std::unique_lock<std::mutex> held(lock);
+  std::shared_ptr<Directory> existing = find(hostDirectory);
+  if (!existing || !existing->hasListing) return 0;
+  std::shared_ptr<Directory> d = reach(hostDirectory);
+  unlisted = 0;
+  if (d->listing == State::queued) {
+    // No thread has begun it: the program's own listing is as quick.
+    d->listing = State::working;
+    doWork(held, Work{d, nullptr});
+  }
+  programWaits = 1;
+  workDone.wait(held, [&] { return d->listing == State::done; });
+  programWaits = 0;
+  if (d->listError) return 0;
+  info = d->info;
+  entries = d->entries;
+  return 1;
+}
+
+int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
+  if (workerCount() == 0) return 0;
+  std::unique_lock<std::mutex> held(lock);
+  std::shared_ptr<Directory> d = reach(hostDirectory);
+  if (!d || d->listing != State::done) return 0;
+  auto found = d->byName.find(hostName);
+  if (found == d->byName.end()) return 0;
+  FileItem& item = d->files[found->second];
+  if (item.state == State::taken) return 0;
+  if (item.state == State::queued) {
+    item.state = State::taken;
+    held.unlock();
+    file = readFile(joined(hostDirectory, hostName));
+    return 1;
+  }
+  programWaits = 1;
+  workDone.wait(held, [&] { return item.state != State::working; });
+  programWaits = 0;
+  if (item.state != State::done) return 0;
+  filesHeld -= 1;
+  bytesHeld -= item.file.bytes.size();
+  file = std::move(item.file);
+  item.file = AheadFile{};
+  item.state = State::taken;
+  // Threads that stopped at a full window go on once half of it is free.
+  if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
+    threadsWait = 0;
+    workToDo.notify_all();
+  }
+  return 1;
+}
+
+int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName) {
+  if (workerCount() == 0) return 0;
+  std::unique_lock<std::mutex> held(lock);
+  std::shared_ptr<Directory> d = find(hostDirectory);
+  if (!d) return 0;
+  programWaits = 1;
+  workDone.wait(held, [&] { return d->listing == State::done; });
+  auto found = d->byName.find(hostName);
+  if (found == d->byName.end()) {
+    programWaits = 0;
+    return 0;
+  }
+  FileItem& item = d->files[found->second];
+  // The window may stop the threads short of it: the file is then far ahead.
+  workDone.wait(held, [&] { return item.state == State::done || item.state == State::taken || threadsWait; });
+  programWaits = 0;
+  return item.state == State::done;
+}
+
+void closeLater(int fd) {
+  if (workers.empty()) {
+    close(fd);
+    return;
+  }
+  std::lock_guard<std::mutex> held(lock);
+  toClose.push_back(fd);
+  if (toClose.size() == closeBatch) workToDo.notify_one();
+}
+
+void stopReadAhead() {
+  if (workerCount() == 0) return;
+  std::lock_guard<std::mutex> held(lock);
+  for (const std::shared_ptr<Directory>& d : directories) drop(*d);
+  directories.clear();
+  dispatched = 0;
+}
+
+void endReadAhead() {
+  if (workers.empty()) return;
+  {
+    std::lock_guard<std::mutex> held(lock);
+    for (const std::shared_ptr<Directory>& d : directories) drop(*d);
+    directories.clear();
+    dispatched = 0;
+    ending = 1;
+  }
+  workToDo.notify_all();
+  for (std::thread& worker : workers) worker.join();
+  workers.clear();
+  for (int fd : toClose) close(fd);
+  toClose.clear();
+  ending = 0;
+}

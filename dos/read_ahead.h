@@ -1,0 +1,65 @@
+// Directories and files read ahead on other threads while the program
+// searches the one before: a directory's listing, and for each of its files
+// that a search will open, the open descriptor, the stored attributes and
+// (for a small file) its bytes. The program takes them in its own order, so
+// nothing it shows or records changes; the threads only save it the waits
+// on the host.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+/// One entry of a directory as the host lists it.
+struct AheadEntry {
+  std::string name;
+  unsigned char type;  ///< the host's entry type (DT_REG, DT_DIR, ...)
+};
+
+/// One file read ahead.
+struct AheadFile {
+  int fd = -1;          ///< open for reading (O_RDONLY | O_NONBLOCK | O_NOCTTY), the taker's
+  struct stat info{};   ///< the file as its open found it
+  int stored = -1;      ///< its user.DOSATTRIB bits, -1 when it has none
+  std::string bytes;    ///< its bytes from the start: all of them when `whole`
+  int whole = 0;
+};
+
+/// Whether anything is read ahead (the host has processors to spare).
+int readAheadAvailable();
+
+/// Queues the directory `hostDirectory` to be listed, and its regular files
+/// whose DOS names match the DOS name pattern `namePattern` to be opened and
+/// read; directories are taken in the order they are queued.
+void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern);
+
+/// Queues the files `hostNames` of the directory `hostDirectory`, already
+/// listed, to be opened and read in that order.
+void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
+
+/// The listing of `hostDirectory`, when it is queued: 1 with the directory's
+/// stat and its entries (listed by a thread, or now by the caller); 0 when it
+/// is not queued or could not be listed. Directories queued before it are
+/// dropped: the program goes on in order.
+int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::vector<AheadEntry>& entries);
+
+/// The file `hostName` of `hostDirectory` when it is queued: 1 and `file`
+/// filled (by a thread, or now by the caller); 0 otherwise.
+int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
+
+/// Waits until the file `hostName` of `hostDirectory` has been read ahead:
+/// 1 then, 0 at once when it is not queued (or already taken). What a test
+/// needs to change a file that a thread has certainly read.
+int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName);
+
+/// Closes the descriptor `fd` of a file that was read, on a thread when there
+/// are any (a close of a read file has nothing to report).
+void closeLater(int fd);
+
+/// Drops everything queued and closes what was read ahead (the program waits
+/// for a key, or its search ends).
+void stopReadAhead();
+
+/// Stops the threads (at the end of a run).
+void endReadAhead();

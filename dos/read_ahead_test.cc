@@ -1,0 +1,80 @@
+// Files read ahead on other threads: whatever the threads did, a search
+// reports each file as it stands at its turn, in its order.
+#include "dos/read_ahead.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/txtfind_run.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+std::string name(int i) {
+  char text[16];
+  snprintf(text, sizeof text, "F%03d.TXT", i);
+  return text;
+}
+
+class ReadAhead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine = &installScriptedMachine(0);
+    for (int i = 0; i < 300; ++i) drive.write("D/" + name(i), i % 50 == 7 ? "a zebra here" : "nothing here");
+  }
+  // The lines of the report that name a file or hold the text.
+  std::vector<std::string> reported() {
+    std::vector<std::string> lines;
+    for (const std::string& line : machine->output)
+      if (line.rfind("FILE: ", 0) == 0 || line.rfind("--  ", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> expected(const std::vector<int>& holding, const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) {
+      lines.push_back("FILE: C:\\D\\" + name(i));
+      for (size_t k = 0; k < holding.size(); ++k)
+        if (holding[k] == i) lines.push_back("--  " + texts[k] + " ");
+    }
+    return lines;
+  }
+  TempDrive drive;
+  ScriptedBackend* machine = nullptr;
+};
+
+TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsAtItsTurn) {
+  machine->runAt(1, [this] {
+    // Once the threads have read them: one changed in place, one replaced
+    // by another file under its name.
+    if (readAheadAvailable()) {
+      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(250)));
+      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(270)));
+    }
+    drive.write("D/" + name(250), "now a zebra too");
+    drive.write("D/NEW.TMP", "another zebra");
+    rename(drive.host("D/NEW.TMP").c_str(), drive.host("D/" + name(270)).c_str());
+  });
+  EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
+  std::vector<int> holding{7, 57, 107, 157, 207, 250, 257, 270};
+  std::vector<std::string> texts{"a zebra here", "a zebra here", "a zebra here", "a zebra here",
+                                 "a zebra here", "now a zebra too", "a zebra here", "another zebra"};
+  EXPECT_EQ(reported(), expected(holding, texts));
+}
+
+TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadEndsTheRunAsAnyFileGoneDoes) {
+  machine->runAt(1, [this] {
+    if (readAheadAvailable()) ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
+    unlink(drive.host("D/" + name(200)).c_str());
+  });
+  EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 2);
+  ASSERT_EQ(machine->errors.size(), 1u);
+  EXPECT_NE(machine->errors[0].find(name(200)), std::string::npos) << machine->errors[0];
+  std::vector<std::string> lines = reported();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "FILE: C:\\D\\" + name(199));
+}
+
+}  // namespace
