@@ -474,9 +474,10 @@ void writeLine(int number, std::string_view first, std::string_view second) {
     writeOut(file, "\r\n", 2);
     return;
   }
+  // (An empty view may point nowhere: only its bytes are copied.)
   char* at = file.buffer.data() + file.bufferLength;
-  memcpy(at, first.data(), first.size());
-  memcpy(at + first.size(), second.data(), second.size());
+  if (!first.empty()) memcpy(at, first.data(), first.size());
+  if (!second.empty()) memcpy(at + first.size(), second.data(), second.size());
   memcpy(at + first.size() + second.size(), "\r\n", 2);
   file.bufferLength += size;
   // What the copy file has received reaches the disk within a moment, so
