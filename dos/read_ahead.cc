@@ -39,10 +39,11 @@ constexpr size_t groupFiles = 16;
 
 enum class State : unsigned char { queued, working, done, taken };
 
+// A directory may hold 100,000 files: an item stays small until it is read.
 struct FileItem {
   std::string name;
   State state = State::queued;
-  AheadFile file;
+  std::unique_ptr<AheadFile> file;
 };
 
 struct Group {
@@ -61,7 +62,8 @@ struct Directory {
   struct stat info{};
   std::vector<AheadEntry> entries;
   std::vector<FileItem> files;
-  std::unordered_map<std::string, size_t> byName;
+  size_t nextTaken = 0;  // where the program's next file most likely stands
+  std::unordered_map<std::string, size_t> byName;  // made only if the program leaves the order
   std::vector<Group> groups;
   size_t nextGroup = 0;
 };
@@ -180,12 +182,11 @@ int listDirectory(const std::string& host, const std::string& pattern, struct st
 void setFiles(Directory& d, std::vector<std::string> names) {
   d.files.clear();
   d.byName.clear();
+  d.nextTaken = 0;
   d.groups.clear();
   d.nextGroup = 0;
-  for (std::string& name : names) {
-    d.byName.emplace(name, d.files.size());
-    d.files.push_back(FileItem{std::move(name), State::queued, {}});
-  }
+  d.files.reserve(names.size());
+  for (std::string& name : names) d.files.push_back(FileItem{std::move(name), State::queued, nullptr});
   for (size_t first = 0; first < d.files.size(); first += groupFiles)
     d.groups.push_back(Group{first, std::min(groupFiles, d.files.size() - first), State::queued});
 }
@@ -193,10 +194,24 @@ void setFiles(Directory& d, std::vector<std::string> names) {
 void release(FileItem& item) {
   if (item.state != State::done) return;
   filesHeld -= 1;
-  bytesHeld -= item.file.bytes.size();
-  if (item.file.fd >= 0) close(item.file.fd);
-  item.file = AheadFile{};
+  bytesHeld -= item.file->bytes.size();
+  if (item.file->fd >= 0) close(item.file->fd);
+  item.file.reset();
   item.state = State::taken;
+}
+
+// The program takes the files in the order it queued them.
+FileItem* findItem(Directory& d, const std::string& name) {
+  size_t at = d.nextTaken;
+  if (at >= d.files.size() || d.files[at].name != name) {
+    if (d.byName.empty())
+      for (size_t i = 0; i < d.files.size(); ++i) d.byName.emplace(d.files[i].name, i);
+    auto found = d.byName.find(name);
+    if (found == d.byName.end()) return nullptr;
+    at = found->second;
+  }
+  d.nextTaken = at + 1;
+  return &d.files[at];
 }
 
 void drop(Directory& d) {
@@ -282,7 +297,7 @@ void doWork(std::unique_lock<std::mutex>& held, Work work) {
     }
     filesHeld += 1;
     bytesHeld += read[k].bytes.size();
-    item.file = std::move(read[k]);
+    item.file = std::make_unique<AheadFile>(std::move(read[k]));
     item.state = State::done;
   }
   work.group->state = State::done;
@@ -415,9 +430,9 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   std::unique_lock<std::mutex> held(lock);
   std::shared_ptr<Directory> d = reach(hostDirectory);
   if (!d || d->listing != State::done) return 0;
-  auto found = d->byName.find(hostName);
-  if (found == d->byName.end()) return 0;
-  FileItem& item = d->files[found->second];
+  FileItem* found = findItem(*d, hostName);
+  if (!found) return 0;
+  FileItem& item = *found;
   if (item.state == State::taken) return 0;
   if (item.state == State::queued) {
     item.state = State::taken;
@@ -430,9 +445,9 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   programWaits = 0;
   if (item.state != State::done) return 0;
   filesHeld -= 1;
-  bytesHeld -= item.file.bytes.size();
-  file = std::move(item.file);
-  item.file = AheadFile{};
+  bytesHeld -= item.file->bytes.size();
+  file = std::move(*item.file);
+  item.file.reset();
   item.state = State::taken;
   // Threads that stopped at a full window go on once half of it is free.
   if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
@@ -449,12 +464,14 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   if (!d) return 0;
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
-  auto found = d->byName.find(hostName);
-  if (found == d->byName.end()) {
+  size_t before = d->nextTaken;
+  FileItem* found = findItem(*d, hostName);
+  d->nextTaken = before;  // only a look: the program has not taken it
+  if (!found) {
     programWaits = 0;
     return 0;
   }
-  FileItem& item = d->files[found->second];
+  FileItem& item = *found;
   // The window may stop the threads short of it: the file is then far ahead.
   workDone.wait(held, [&] { return item.state == State::done || item.state == State::taken || threadsWait; });
   programWaits = 0;
