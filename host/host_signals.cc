@@ -62,6 +62,10 @@ void installSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void noteHangup() {
+  if (!pending) pending = SIGHUP;
+}
+
 int interruptPending() { return pending != 0; }
 
 int signalEndStatus() { return pending ? 128 + pending : 0; }

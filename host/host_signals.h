@@ -15,5 +15,9 @@ int signalEndStatus();
 /// would for any program; returns at once when no signal came.
 void endBySignal();
 
+/// The terminal hung up with no signal (the reader of a closed terminal
+/// only sees its end): the program ends as for HUP, unless a signal came.
+void noteHangup();
+
 /// Whether a signal asked the program to end.
 int interruptPending();

@@ -201,7 +201,10 @@ void TerminalBackend::readInput(long nowMs) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) inputGone_ = 1;  // the terminal hung up
+    if (n < 0 && errno != EAGAIN) {  // the terminal hung up
+      inputGone_ = 1;
+      noteHangup();
+    }
     break;
   }
   if (input_.empty()) return;
@@ -293,8 +296,13 @@ std::string TerminalBackend::waitKey() {
     pollfd terminal{inputFd_, POLLIN, 0};
     timespec escapeWait = durationOf(escapeWaitMilliseconds - (now - lastInputMs_) + 1);
     int ready = ppoll(&terminal, 1, input_.empty() ? nullptr : &escapeWait, &previous);
-    if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(terminal.revents & POLLIN))
+    // A terminal that hung up reads as "nothing yet" (its reads are not
+    // blocking), so only the poll tells; what came before it still counts.
+    if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      readInput(clockMs());
       inputGone_ = 1;
+      noteHangup();
+    }
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return key;

@@ -70,7 +70,10 @@ int waitUntilTerminalFits(int rows, int columns) {
     char buffer[64];
     ssize_t n = ready > 0 ? read(STDIN_FILENO, buffer, sizeof buffer) : 0;
     if (n > 0) input.append(buffer, size_t(n));
-    if (ready > 0 && n <= 0 && (terminal.revents & (POLLHUP | POLLERR))) break;
+    if (ready > 0 && n <= 0 && (terminal.revents & (POLLHUP | POLLERR))) {
+      noteHangup();
+      break;
+    }
     size_t used = 0;
     int escape = 0;
     for (const std::string& key : decodeKeys(input, ready == 0, &used)) escape |= key == "\x1B";
