@@ -23,7 +23,9 @@ export TXTFIND_DRIVES="C=$work"
 txtfind="$build/txtfind"
 
 # Each command is a small script, so that the quoting of the DOS paths and
-# the quoted text stays plain.
+# the quoted text stays plain. Every output file is removed after its run,
+# in the run: an output file truncated by the next run's redirection makes
+# ext4 write it out at once, a cost of the file system, not of the search.
 script() {  # name, then the command line
   local name=$1
   shift
@@ -49,8 +51,8 @@ row() {  # label, txtfind script, reference script, target ratio
 
 rareOff=$(script rare-off "$txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
 denseOff=$(script dense-off "$txtfind 'C:\\BIG.TXT' '\"mill\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
-rareOn=$(script rare-on "$txtfind 'C:\\BIG.TXT' '\"zebra\"' > out")
-denseOn=$(script dense-on "$txtfind 'C:\\BIG.TXT' '\"mill\"' > out")
+rareOn=$(script rare-on "$txtfind 'C:\\BIG.TXT' '\"zebra\"' > out; rm -f out")
+denseOn=$(script dense-on "$txtfind 'C:\\BIG.TXT' '\"mill\"' > out; rm -f out")
 treeList=$(script tree-list "$txtfind 'C:\\T\\*.TXT' -r")
 treeSearch=$(script tree-search "$txtfind 'C:\\T\\*.TXT' '\"zebra\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
 manyFiles=$(script many-files "$txtfind 'C:\\D\\*.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
@@ -59,7 +61,7 @@ printf '%-58s %8s %8s %6s  %s\n' "case (txtfind against)" "txtfind" "other" "rat
 row "rare text, $mib MiB, screen off: against rg -c" "$rareOff" "$(script rg-rare 'rg -c -a -i -F zebra BIG.TXT')" 1.0
 row "rare text, screen off: against cat" "$rareOff" "$(script cat 'cat BIG.TXT > /dev/null')" 1.5
 row "text in 45% of the pieces, screen off: against rg > out" "$denseOff" \
-  "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out')" 1.0
+  "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out; rm -f out')" 1.0
 row "rare text, screen on to a file: against screen off" "$rareOn" "$rareOff" 1.2
 row "text in 45% of the pieces, screen on to a file: against off" "$denseOn" "$denseOff" 1.2
 row "tree list of the tree: against find -type d" "$treeList" "$(script find 'find T -type d')" 1.0

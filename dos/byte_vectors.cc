@@ -38,6 +38,14 @@ bool foldPlainLetters(const unsigned char* from, size_t count, unsigned char* to
     Bytes16 letter = asBytes(static_cast<Bytes16>(v - 'a') < 26);
     store(to + i, v - (letter & 32));
   }
+  if (i < count && count >= 16) {
+    // The last sixteen bytes again, overlapping: folding twice is folding once.
+    Bytes16 v = load(from + count - 16);
+    seen |= v;
+    Bytes16 letter = asBytes(static_cast<Bytes16>(v - 'a') < 26);
+    store(to + count - 16, v - (letter & 32));
+    i = count;
+  }
   unsigned char high = 0;
   for (size_t k = 0; k < 16; ++k) high |= seen[k];
   for (; i < count; ++i) {
@@ -49,11 +57,16 @@ bool foldPlainLetters(const unsigned char* from, size_t count, unsigned char* to
 }
 
 void blankControlBytes(const unsigned char* from, size_t count, unsigned char* to) {
-  size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    Bytes16 v = load(from + i);
+  auto blank16 = [&](size_t at) {
+    Bytes16 v = load(from + at);
     Bytes16 control = asBytes(static_cast<Bytes16>(v - 1) < 0x0E) | asBytes(v == 0x1A);
-    store(to + i, (v & ~control) | (control & ' '));
+    store(to + at, (v & ~control) | (control & ' '));
+  };
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) blank16(i);
+  if (i < count && count >= 16) {
+    blank16(count - 16);  // overlapping: a blank byte stays blank
+    return;
   }
   for (; i < count; ++i) {
     unsigned char c = from[i];
@@ -61,18 +74,26 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
   }
 }
 
-bool plainAsciiOrNul(const unsigned char* from, size_t count) {
+bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char* to) {
   Bytes16 other{};
   size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    Bytes16 v = load(from + i);
-    other |= asBytes(static_cast<Bytes16>(v - 0x20) >= 0x5F) & ~asBytes(v == 0);
+  auto copy16 = [&](size_t at) {
+    Bytes16 v = load(from + at);
+    Bytes16 nul = asBytes(v == 0);
+    other |= asBytes(static_cast<Bytes16>(v - 0x20) >= 0x5F) & ~nul;
+    store(to + at, v | (nul & ' '));
+  };
+  for (; i + 16 <= count; i += 16) copy16(i);
+  if (i < count && count >= 16) {
+    copy16(count - 16);  // overlapping: a space stays a space
+    i = count;
   }
   unsigned char any = 0;
   for (size_t k = 0; k < 16; ++k) any |= other[k];
   for (; i < count; ++i) {
     unsigned char c = from[i];
     if (static_cast<unsigned char>(c - 0x20) >= 0x5F && c != 0) any = 1;
+    to[i] = c ? c : ' ';
   }
   return any == 0;
 }

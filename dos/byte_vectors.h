@@ -14,8 +14,10 @@ bool foldPlainLetters(const unsigned char* from, size_t count, unsigned char* to
 /// Writes `count` bytes of `from` to `to` with 01h to 0Eh and 1Ah blanked.
 void blankControlBytes(const unsigned char* from, size_t count, unsigned char* to);
 
-/// Whether every byte of `from` is printable ASCII (20h to 7Eh) or 00h.
-bool plainAsciiOrNul(const unsigned char* from, size_t count);
+/// Writes `count` bytes of `from` to `to` with 00h as a space; returns
+/// whether every byte is printable ASCII (20h to 7Eh) or 00h (when not, `to`
+/// holds no glyphs and is to be written again).
+bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char* to);
 
 /// Appends to `found` every offset p in `data` (`count` bytes) at which
 /// data[p] is `a` or `otherA` and data[p + distance] is `b` or `otherB`,

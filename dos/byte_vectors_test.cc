@@ -24,9 +24,10 @@ TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
   for (size_t length : {0u, 1u, 15u, 16u, 17u, 70u, 255u, 256u, 300u}) {
     for (int shift = 0; shift < 256; shift += 37) {
       std::string in = everyByteRepeated(length, shift);
-      std::string folded(length, '\0'), blanked(length, '\0');
+      std::string folded(length, '\0'), blanked(length, '\0'), copied(length, '\0');
       bool high = foldPlainLetters(bytesOf(in), length, reinterpret_cast<unsigned char*>(folded.data()));
       blankControlBytes(bytesOf(in), length, reinterpret_cast<unsigned char*>(blanked.data()));
+      bool copiedPlain = copyPlainAsciiOrNul(bytesOf(in), length, reinterpret_cast<unsigned char*>(copied.data()));
       bool anyHigh = false, plain = true;
       for (size_t i = 0; i < length; ++i) {
         unsigned char c = in[i];
@@ -35,14 +36,19 @@ TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
         EXPECT_EQ(static_cast<unsigned char>(folded[i]), c >= 'a' && c <= 'z' ? c - 32 : c);
         EXPECT_EQ(static_cast<unsigned char>(blanked[i]),
                   (c >= 1 && c <= 0x0E) || c == 0x1A ? ' ' : c);
+        if (plain) {
+          EXPECT_EQ(copied[i], c ? char(c) : ' ');
+        }
       }
       EXPECT_EQ(high, anyHigh) << length;
-      EXPECT_EQ(plainAsciiOrNul(bytesOf(in), length), plain) << length;
+      EXPECT_EQ(copiedPlain, plain) << length;
     }
   }
   std::string text = "Plain text, with a 00h at the end.";
   text += '\0';
-  EXPECT_TRUE(plainAsciiOrNul(bytesOf(text), text.size()));
+  std::string copied(text.size(), 'x');
+  EXPECT_TRUE(copyPlainAsciiOrNul(bytesOf(text), text.size(), reinterpret_cast<unsigned char*>(copied.data())));
+  EXPECT_EQ(copied, "Plain text, with a 00h at the end. ");
 }
 
 TEST(findBytePair, findsEveryPairTheWayALoopDoes) {

@@ -118,7 +118,7 @@ std::string glyphsToUtf8(const std::string& bytes) {
   return out;
 }
 
-void appendGlyphsAsUtf8(std::string& out, std::string_view bytes) {
+char* glyphsAsUtf8(std::string_view bytes, char* to) {
   // Every report line goes through here on its way down a pipe: the UTF-8
   // of each glyph is worked out once.
   struct Encoded {
@@ -135,23 +135,22 @@ void appendGlyphsAsUtf8(std::string& out, std::string_view bytes) {
     }
     return t;
   }();
-  const size_t before = out.size();
   // Most lines are plain ASCII, with the 00h that ends a report line.
-  if (plainAsciiOrNul(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
-    out.append(bytes);
-    char* at = out.data() + before;
-    char* end = out.data() + out.size();
-    while ((at = static_cast<char*>(std::memchr(at, 0, size_t(end - at)))) != nullptr) *at++ = ' ';
-    return;
-  }
-  out.resize(before + bytes.size() * 3 + 1);  // room for a whole 4-byte copy at the end
-  char* at = out.data() + before;
+  if (copyPlainAsciiOrNul(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          reinterpret_cast<unsigned char*>(to)))
+    return to + bytes.size();
   for (char b : bytes) {
     const Encoded& e = table[uint8_t(b)];
-    std::memcpy(at, e.bytes, 4);
-    at += e.length;
+    std::memcpy(to, e.bytes, 4);  // whole: the room has a byte to spare
+    to += e.length;
   }
-  out.resize(size_t(at - out.data()));
+  return to;
+}
+
+void appendGlyphsAsUtf8(std::string& out, std::string_view bytes) {
+  const size_t before = out.size();
+  out.resize(before + bytes.size() * 3 + 1);
+  out.resize(size_t(glyphsAsUtf8(bytes, out.data() + before) - out.data()));
 }
 
 int cp437ByteOf(char32_t c) {

@@ -19,6 +19,10 @@ std::string glyphsToUtf8(const std::string& bytes);
 /// Appends glyphsToUtf8 of `bytes` to `out`.
 void appendGlyphsAsUtf8(std::string& out, std::string_view bytes);
 
+/// The same into `to`, which has room for 3 * bytes.size() + 1 bytes;
+/// returns the end of what was written.
+char* glyphsAsUtf8(std::string_view bytes, char* to);
+
 /// The code page 437 byte of `c` for typed text (a glyph of 01h to 1Fh or 7Fh
 /// counts as that byte); -1 when the code page has no such character.
 int cp437ByteOf(char32_t c);

@@ -37,6 +37,13 @@ class MachineBackend {
   /// One line of plain output: the code page 437 bytes of a row, each shown
   /// as its glyph (appendGlyphsAsUtf8), without its line end.
   virtual void writePlainLine(std::string_view cp437) = 0;
+  /// The same for a line in three parts (a report line: its mark, its piece
+  /// and its end), so that the hot path need not join them first.
+  virtual void writePlainLineParts(std::string_view first, std::string_view second, std::string_view third) {
+    std::string line;
+    line.append(first).append(second).append(third);
+    writePlainLine(line);
+  }
   /// One line on standard error (UTF-8, without its line end).
   virtual void writeErrorLine(const std::string& utf8) = 0;
   /// The program ends: play out tones, put the terminal back.

@@ -66,7 +66,9 @@ TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsA
 
 TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadEndsTheRunAsAnyFileGoneDoes) {
   machine->runAt(1, [this] {
-    if (readAheadAvailable()) ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
+    if (readAheadAvailable()) {
+      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
+    }
     unlink(drive.host("D/" + name(200)).c_str());
   });
   EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 2);

@@ -111,6 +111,20 @@ void writeLineText(const std::string& bytes) {
   endLine();
 }
 
+void writeTextLine(std::string_view first, std::string_view second, std::string_view third) {
+  const size_t length = first.size() + second.size() + third.size();
+  if (cellsShown || column != 1 || !plainLine.empty() || length > size_t(screenColumns) || !plainOutput()) {
+    writeText(first);
+    writeText(second);
+    writeText(third);
+    endLine();
+    return;
+  }
+  backend().writePlainLineParts(first, second, third);
+  if (row < reportAreaRows) ++row;
+  backend().videoChanged();
+}
+
 void clearScreen() {
   if (!backend().screenTakenOver()) {
     if (!plainLine.empty()) emitPlainLine();

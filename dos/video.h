@@ -60,6 +60,11 @@ void endLine();
 /// Writes the bytes and ends the line.
 void writeLineText(const std::string& bytes);
 
+/// Writes `first`, `second` and `third` and ends the line, as writeText of
+/// each and endLine do; through a pipe, a line that fits the row goes out
+/// without being joined first (a report line).
+void writeTextLine(std::string_view first, std::string_view second, std::string_view third);
+
 /// Blanks all 25 rows in the current colour; the cursor goes to row 1, column 1.
 void clearScreen();
 

@@ -85,16 +85,12 @@ void showReportLine() {
       settings.matchPos =
           highlightWalk(settings.chunk, settings.chunkUpper, settings.matchPos, settings.matchCount);
       writeText(std::string_view("\0", 1));
+      endLine();
     } else {
       // Without a screen (through a pipe) only the line's bytes are seen.
-      static std::string line;
-      line.assign("--  ");
-      line += settings.chunk;
-      line += '\0';
       setColour(settings.reportColour, 0);
-      writeText(line);
+      writeTextLine("--  ", settings.chunk, std::string_view("\0", 1));
     }
-    endLine();
     if (settings.pauseMatch) matchPause();
     pagePause();
   }

@@ -6,6 +6,7 @@
 #include "dos/cp437.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -15,18 +16,33 @@
 
 namespace {
 
-std::string pending;
+// Lines gathered for one write; a row of the screen takes at most
+// 3 * 80 + 1 bytes of UTF-8 and its line end.
+constexpr size_t pendingWrite = 1 << 16;
+char pending[pendingWrite + 1024];
+size_t pendingSize = 0;
 int readerGone = 0;
 
 void flushPending() {
-  if (pending.empty()) return;
-  if (!readerGone && !writeAll(STDOUT_FILENO, pending)) readerGone = 1;
-  pending.clear();
+  if (pendingSize == 0) return;
+  if (!readerGone && !writeAll(STDOUT_FILENO, std::string_view(pending, pendingSize))) readerGone = 1;
+  pendingSize = 0;
+}
+
+void appendPending(std::string_view cp437) {
+  if (pendingSize + 3 * cp437.size() + 2 > sizeof pending) flushPending();
+  if (3 * cp437.size() + 2 > sizeof pending) {  // longer than any row: written alone
+    std::string utf8;
+    appendGlyphsAsUtf8(utf8, cp437);
+    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) readerGone = 1;
+    return;
+  }
+  pendingSize = size_t(glyphsAsUtf8(cp437, pending + pendingSize) - pending);
 }
 
 }  // namespace
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     if (done > 0 && interruptPending()) return false;
@@ -76,11 +92,28 @@ void PipeBackend::waitTicks(long count) {
 
 void PipeBackend::flushVideo() { flushPending(); }
 
-void PipeBackend::writePlainLine(std::string_view cp437) {
+void PipeBackend::writePlainLine(std::string_view cp437) { writePlainLineParts(cp437, {}, {}); }
+
+void PipeBackend::writePlainLineParts(std::string_view first, std::string_view second, std::string_view third) {
   if (readerGone) return;
-  appendGlyphsAsUtf8(pending, cp437);
-  pending += '\n';
-  if (lineAtATime_ || pending.size() >= 1 << 16) {
+  char joined[256];  // a row: converted in one go, not part by part
+  const size_t length = first.size() + second.size() + third.size();
+  if (length <= sizeof joined) {
+    char* at = joined;
+    for (std::string_view part : {first, second, third}) {
+      if (part.empty()) continue;  // an empty view may point nowhere
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    }
+    appendPending(std::string_view(joined, length));
+  } else {
+    appendPending(first);
+    appendPending(second);
+    appendPending(third);
+  }
+  if (pendingSize == sizeof pending) flushPending();
+  pending[pendingSize++] = '\n';
+  if (lineAtATime_ || pendingSize >= pendingWrite) {
     flushPending();
     // Nobody reads the report any more (txtfind ... | head): stop searching,
     // as a program killed by the broken pipe would.

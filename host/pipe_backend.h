@@ -22,6 +22,7 @@ class PipeBackend : public MachineBackend {
   void takeOverScreen() override {}
   bool screenTakenOver() override { return false; }
   void writePlainLine(std::string_view cp437) override;
+  void writePlainLineParts(std::string_view first, std::string_view second, std::string_view third) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;
@@ -32,7 +33,7 @@ class PipeBackend : public MachineBackend {
 
 /// Writes all of `text` to `fd`, retrying after interruptions; false when
 /// the other end is closed or the write fails.
-bool writeAll(int fd, const std::string& text);
+bool writeAll(int fd, std::string_view text);
 
 /// BIOS ticks since the process started, from the host's monotonic clock.
 long hostTicks();
