@@ -299,7 +299,8 @@ uint8_t attributesOf(const Listing& l, Entry& entry) {
   return uint8_t(entry.attributes);
 }
 
-void addEntry(Listing& listing, const std::string& directory, const char* name, unsigned char type) {
+void addEntry(Listing& listing, const std::string& directory, const char* name, unsigned char type,
+              int stored = -2) {
   std::string host = name;
   if (host == "." || host == "..") return;
   std::string dos = hostNameToDos(host);
@@ -319,6 +320,9 @@ void addEntry(Listing& listing, const std::string& directory, const char* name, 
     entry.kind = type == DT_DIR ? kindDirectory : type == DT_REG ? kindFile : kindOther;
   }
   entry.isDirectory = entry.kind == kindDirectory;
+  // A directory's attributes are its stored ones over the host's: when a
+  // thread has asked for them, nothing more is asked.
+  if (entry.isDirectory && stored != -2) entry.attributes = attributesFor(kindDirectory, host, stored, 1, nullptr);
   listing.entries.push_back(entry);
 }
 
@@ -391,7 +395,8 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->settled = settled;
   listing->madeMs = nowMs;
   listing->readAhead = fromAhead;
-  for (const AheadEntry& entry : ahead) addEntry(*listing, directory.host, entry.name.c_str(), entry.type);
+  for (const AheadEntry& entry : ahead)
+    addEntry(*listing, directory.host, entry.name.c_str(), entry.type, entry.stored);
   static std::vector<char> block(64 * 1024);
   while (fd >= 0) {
     long got = syscall(SYS_getdents64, fd, block.data(), block.size());
@@ -494,6 +499,13 @@ void readAheadPlace(const std::string& place) {
   std::string namePattern;
   std::string directory = hostDirectoryAsSpelled(place, namePattern);
   if (!directory.empty()) readAheadDirectory(directory, namePattern);
+}
+
+void readAheadSubdirectories(const std::string& listing) {
+  if (!readAheadAvailable()) return;
+  std::string namePattern;
+  std::string directory = hostDirectoryAsSpelled(listing, namePattern);
+  if (!directory.empty()) readAheadListing(directory);
 }
 
 uint8_t attributesOfPath(const std::string& dosPath) {

@@ -40,6 +40,10 @@ int takeOpenedFile(const std::string& hostPath, AheadFile& file);
 /// search that will come to it.
 void readAheadPlace(const std::string& place);
 
+/// Has the directory of `listing` ("C:\\DOCS\\*.*") listed ahead, with the
+/// attributes of the directories in it, for a walk that will list it.
+void readAheadSubdirectories(const std::string& listing);
+
 /// The names of the entries of the directory `directory` ("C:\\DOCS" or
 /// "C:\\DOCS\\") whose attributes are exactly 10h (a directory that is not
 /// hidden, system, read-only or archive), in the order the directory search

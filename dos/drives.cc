@@ -198,6 +198,25 @@ struct DirectoryOnTheWay {
 };
 DirectoryOnTheWay onTheWay;
 
+// The text before the last name of the last whole path ("C:\T\A0\") that
+// was resolved without a look at its last name, and what it gave: the files
+// of a listing are opened one after another, each by its whole path, and
+// need only their own name added.
+struct FilesDirectory {
+  std::string text;        // "C:\T\A0\", as asked
+  std::string hostPrefix;  // "/srv/t/a0/"
+  std::string dosPrefix;   // "C:\T\A0\", the host's spelling
+};
+FilesDirectory filesDirectory;
+
+// The name after the last "\" of `dosPath` when it is a plain one (not
+// ".", "..", empty or holding what the host would take as a separator).
+bool plainLastName(const std::string& dosPath, size_t cut) {
+  size_t length = dosPath.size() - cut - 1;
+  if (length == 0 || (length <= 2 && dosPath.find_first_not_of('.', cut + 1) == std::string::npos)) return false;
+  return dosPath.find_first_of(std::string("/\0", 2), cut + 1) == std::string::npos;
+}
+
 // With `checkLast` 0 the last name is not looked up: it is taken as spelled,
 // and the caller, who opens it next, finds out whether it is there.
 Resolved resolve(const std::string& dosPath, int checkLast = 1) {
@@ -292,6 +311,7 @@ std::string mapDrives(const std::string& mapping, const std::string& hostCurrent
   for (Drive& drive : drives) drive = Drive{};
   listings.clear();
   onTheWay = DirectoryOnTheWay{};
+  filesDirectory = FilesDirectory{};
   std::string entries = trimmed(mapping);
   if (entries.empty()) entries = "C=" + hostCurrentDirectory;
 
@@ -380,7 +400,31 @@ void changeDirectory(const std::string& dosPath) {
 
 HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path; }
 
-HostPath resolvePathUnchecked(const std::string& dosPath) { return resolve(dosPath, 0).path; }
+HostPath resolvePathUnchecked(const std::string& dosPath) {
+  size_t cut = dosPath.rfind('\\');
+  const bool whole = dosPath.size() > 3 && dosPath[1] == ':' && dosPath[2] == '\\' && plainLastName(dosPath, cut);
+  if (whole && cut + 1 == filesDirectory.text.size() && dosPath.compare(0, cut + 1, filesDirectory.text) == 0) {
+    HostPath path;
+    const std::string name = dosPath.substr(cut + 1);
+    path.host = filesDirectory.hostPrefix + dosNameToHost(name);
+    path.dosFull = filesDirectory.dosPrefix + name;
+    path.exists = true;
+    path.checked = false;
+    return path;
+  }
+  HostPath path = resolve(dosPath, 0).path;
+  if (whole) {
+    const std::string name = dosPath.substr(cut + 1);
+    const std::string hostName = dosNameToHost(name);
+    if (path.host.size() > hostName.size() && path.host.compare(path.host.size() - hostName.size(), hostName.size(), hostName) == 0 &&
+        path.dosFull.size() > name.size() && path.dosFull.compare(path.dosFull.size() - name.size(), name.size(), name) == 0) {
+      filesDirectory.text = dosPath.substr(0, cut + 1);
+      filesDirectory.hostPrefix = path.host.substr(0, path.host.size() - hostName.size());
+      filesDirectory.dosPrefix = path.dosFull.substr(0, path.dosFull.size() - name.size());
+    }
+  }
+  return path;
+}
 
 std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent) {
   size_t backslash = dosPath.rfind('\\');
@@ -433,10 +477,22 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     lastComponent = dosPath;
   }
   Resolved resolved = resolve(directory, checked);
-  if (!resolved.path.checked) return resolved.path;
-  if (!resolved.path.exists)
-    raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
-  if (!resolved.isDirectory)
-    raiseError(errorPathNotFound, resolved.path.dosFull + ": Not a directory");
+  if (resolved.path.checked) {
+    if (!resolved.path.exists)
+      raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
+    if (!resolved.isDirectory)
+      raiseError(errorPathNotFound, resolved.path.dosFull + ": Not a directory");
+  }
+  // The files found in it are opened next, each by its whole path. A
+  // directory taken as spelled is as good: a file that does not open in it
+  // is looked up the full way. (A plain ASCII name is spelled the same on
+  // the host and in DOS.)
+  const bool ascii = std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
+  if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii)) {
+    filesDirectory.text = directory;
+    filesDirectory.hostPrefix = hostJoin(resolved.path.host, "");
+    filesDirectory.dosPrefix = resolved.path.dosFull;
+    if (filesDirectory.dosPrefix.back() != '\\') filesDirectory.dosPrefix += '\\';
+  }
   return resolved.path;
 }

@@ -58,6 +58,7 @@ struct Directory {
   int dropped = 0;
   State listing = State::done;  // queued when the threads list it
   int hasListing = 0;           // 0 for the files of a directory the program listed itself
+  int subdirectoryAttributes = 0;  // the listing asks each directory in it for its attributes
   int listError = 0;
   struct stat info{};
   std::vector<AheadEntry> entries;
@@ -142,8 +143,9 @@ struct RawEntry {
 
 // Lists `host`; the entries, the directory's stat, and the regular files
 // whose DOS names match `pattern`. 0 and `error` when it cannot be listed.
-int listDirectory(const std::string& host, const std::string& pattern, struct stat& info,
-                  std::vector<AheadEntry>& entries, std::vector<std::string>& files, int& error) {
+int listDirectory(const std::string& host, const std::string& pattern, int subdirectoryAttributes,
+                  struct stat& info, std::vector<AheadEntry>& entries, std::vector<std::string>& files,
+                  int& error) {
   int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || fstat(fd, &info) != 0) {
     error = errno;
@@ -166,6 +168,11 @@ int listDirectory(const std::string& host, const std::string& pattern, struct st
       std::string name = listed->name;
       if (name == "." || name == "..") continue;
       entries.push_back({name, listed->type});
+      if (subdirectoryAttributes && listed->type == DT_DIR) {
+        char value[256];
+        entries.back().stored =
+            parseStored(value, getxattr(joined(host, name).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
+      }
       if (pattern.empty() || !nameMatchesPattern(hostNameToDos(name), pattern)) continue;
       int regular = listed->type == DT_REG;
       if (listed->type == DT_LNK || listed->type == DT_UNKNOWN) {
@@ -265,12 +272,13 @@ void doWork(std::unique_lock<std::mutex>& held, Work work) {
   Directory& d = *work.directory;
   if (!work.group) {
     std::string host = d.host, pattern = d.pattern;
+    const int subdirectoryAttributes = d.subdirectoryAttributes;
     held.unlock();
     struct stat info{};
     std::vector<AheadEntry> entries;
     std::vector<std::string> files;
     int error = 0;
-    int listed = listDirectory(host, pattern, info, entries, files, error);
+    int listed = listDirectory(host, pattern, subdirectoryAttributes, info, entries, files, error);
     held.lock();
     d.info = info;
     d.entries = std::move(entries);
@@ -371,7 +379,9 @@ std::shared_ptr<Directory> find(const std::string& host) {
 
 int readAheadAvailable() { return workerCount() > 0; }
 
-void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
+namespace {
+
+void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes) {
   if (workerCount() == 0) return;
   std::lock_guard<std::mutex> held(lock);
   if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
@@ -379,6 +389,7 @@ void readAheadDirectory(const std::string& hostDirectory, const std::string& nam
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   d->pattern = namePattern;
+  d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
   d->hasListing = 1;
   directories.push_back(std::move(d));
@@ -388,6 +399,14 @@ void readAheadDirectory(const std::string& hostDirectory, const std::string& nam
     workToDo.notify_all();
   }
 }
+
+}  // namespace
+
+void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
+  queueDirectory(hostDirectory, namePattern, 0);
+}
+
+void readAheadListing(const std::string& hostDirectory) { queueDirectory(hostDirectory, "", 1); }
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   if (workerCount() == 0) return;

@@ -15,6 +15,7 @@
 struct AheadEntry {
   std::string name;
   unsigned char type;  ///< the host's entry type (DT_REG, DT_DIR, ...)
+  int stored = -2;     ///< a directory's user.DOSATTRIB bits, -1 when it has none; -2 when not asked
 };
 
 /// One file read ahead.
@@ -33,6 +34,11 @@ int readAheadAvailable();
 /// whose DOS names match the DOS name pattern `namePattern` to be opened and
 /// read; directories are taken in the order they are queued.
 void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern);
+
+/// Queues the directory `hostDirectory` to be listed, with the stored
+/// attributes of the directories in it, and no file read (a walk of a tree
+/// that reads only its directories).
+void readAheadListing(const std::string& hostDirectory);
 
 /// Queues the files `hostNames` of the directory `hostDirectory`, already
 /// listed, to be opened and read in that order.

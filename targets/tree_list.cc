@@ -8,6 +8,7 @@
 #include "targets/tree_list.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace {
 bool fitsOnALine(const std::string& name) {
   return name.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos;
 }
+
+constexpr size_t listingsAhead = 128;
 
 // The walk's state between the levels.
 struct Walk {
@@ -129,8 +132,17 @@ void buildDirectoryList() {
       closeFile(next);
       break;
     }
-    while (!atEndOfText(level)) {
-      std::string listing = readLine(level);
+    // The level list is read some lines ahead, so that threads list the
+    // directories while the walk takes them in order.
+    std::deque<std::string> ahead;
+    for (;;) {
+      while (ahead.size() < listingsAhead && !atEndOfText(level)) {
+        ahead.push_back(readLine(level));
+        readAheadSubdirectories(ahead.back());
+      }
+      if (ahead.empty()) break;
+      std::string listing = std::move(ahead.front());
+      ahead.pop_front();
       checkEndRequest();
       listDirectory(walk, listing, next, 1);
     }

@@ -79,12 +79,20 @@ TEST_F(TreeList, entersOnlyDirectoriesWhoseAttributesAreExactly10h) {
   drive.makeDirectory("D/HID");
   drive.makeDirectory("D/.git/objects");
   drive.makeDirectory("D/OLD/BELOW");
+  // One level down, where the listings may come from a read-ahead thread.
+  drive.makeDirectory("D/SUB/KEEP");
+  drive.makeDirectory("D/SUB/HIDDEN");
+  drive.makeDirectory("D/SUB/SYS");
   drive.setDosAttributes("D/OLD", "0x30");
   drive.setDosAttributes("D/RO", "0x11");
   drive.setDosAttributes("D/HID", "0x12");
+  drive.setDosAttributes("D/SUB/HIDDEN", "0x12");
+  drive.setDosAttributes("D/SUB/SYS", "0x14");
+  drive.setDosAttributes("D/SUB/KEEP", "0x10");
   drive.write("D/FILE.TXT", "a file is no directory");
   ASSERT_EQ(build("C:\\D", "*.*"), 0);
-  EXPECT_EQ(treeLines(), (std::vector<std::string>{"", "C:\\D\\*.*", "C:\\D\\SUB\\*.*"}));
+  EXPECT_EQ(treeLines(),
+            (std::vector<std::string>{"", "C:\\D\\*.*", "C:\\D\\SUB\\*.*", "C:\\D\\SUB\\KEEP\\*.*"}));
 }
 
 TEST_F(TreeList, aLowerCasePlaceKeepsItsCaseAndTheNamesTheirs) {
