@@ -8,6 +8,7 @@
 
 #include "dos/byte_vectors.h"
 #include "dos/files.h"
+#include "dos/machine.h"
 #include "engine/run_settings.h"
 
 namespace {
@@ -93,14 +94,33 @@ std::string readChunk() { return readBytes(searchFile, pieceLength); }
 // At or past the end: a file cut short while it is searched ends the scan.
 bool atEnd() { return filePosition(searchFile) >= fileLength(searchFile); }
 
+namespace {
+
+// The read position of the piece that the buffer's occurrence list has just
+// shown to hold the text; -1 when none.
+int64_t occurrenceShownAt = -1;
+
+}  // namespace
+
 void scanOnePiece() {
+  const int64_t at = filePosition(searchFile);
   readBytesInto(searchFile, pieceLength, settings.chunk);
+  // Where and how often the text stands only matter to the highlight walk;
+  // without it, a piece that the occurrence list holds needs no scan.
+  const int highlighted = !settings.screenOff && screenPresent();
+  const int known = at == occurrenceShownAt;
+  occurrenceShownAt = -1;
+  if (known && !highlighted) {
+    settings.matchPos = 1;
+    settings.matchCount = 1;
+    return;
+  }
   foldCaseInto(settings.chunk, settings.chunkUpper);
   settings.matchPos = findFrom(1, settings.chunkUpper, settings.searchText);
   // Without an occurrence there is nothing to count; with one, the count
   // goes on from the first, as it would from the start.
   settings.matchCount = 0;
-  if (settings.matchPos > 0 && !settings.searchText.empty()) {
+  if (settings.matchPos > 0 && !settings.searchText.empty() && highlighted) {
     const int length = static_cast<int>(settings.searchText.size());
     settings.matchCount = 1;
     for (int at = settings.matchPos + length; (at = findFrom(at, settings.chunkUpper, settings.searchText)) > 0;
@@ -202,6 +222,7 @@ void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, con
 }  // namespace
 
 int64_t piecesWithoutText() {
+  occurrenceShownAt = -1;
   const std::string& text = settings.searchText;
   if (text.empty()) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
@@ -227,5 +248,6 @@ int64_t piecesWithoutText() {
   }
   while (found.next < found.starts.size() && found.starts[found.next] < position) ++found.next;
   const int64_t until = found.next < found.starts.size() ? found.starts[found.next] : found.end;
+  if (until == position && found.next < found.starts.size()) occurrenceShownAt = position;
   return (until - position) / pieceLength;
 }

@@ -32,8 +32,12 @@ std::string readChunk();
 /// Whether the read position of the searched file is at its end.
 bool atEnd();
 
-/// Reads the next piece into `chunk`, folds it into `chunkUpper` and sets
-/// `matchPos` and `matchCount`.
+/// Reads the next piece into `chunk` and sets `matchPos` (0 when the piece
+/// does not hold the text). When the report line will be highlighted (a
+/// screen, not switched off) it also folds the piece into `chunkUpper` and
+/// counts the occurrences in `matchCount`; otherwise a piece that
+/// piecesWithoutText has just shown to hold the text is not scanned, and
+/// `matchPos` is only positive.
 void scanOnePiece();
 
 /// How many whole pieces from the read position on, among the bytes the
