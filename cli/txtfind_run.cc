@@ -163,6 +163,12 @@ int runTxtfind(const std::vector<std::string>& arguments) {
   } finish{status};
   try {
     try {
+      // The two words every Unix tool knows; no DOS place starts with "--".
+      if (!arguments.empty() && arguments[0] == "--help") showUsage(1);
+      if (!arguments.empty() && arguments[0] == "--version") {
+        writeLineText(versionLine("txtfind"));
+        endProgram(exitFound);
+      }
       std::vector<LackingCharacter> lacking;
       std::string tail = commandTail(arguments, &lacking);
       txtfindMainFlow(tail, lacking);

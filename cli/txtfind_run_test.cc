@@ -79,6 +79,18 @@ TEST_F(Txtfind, anEmptyCommandLineShowsTheUsageBox) {
   for (int i : {14, 15, 18}) EXPECT_NE(usageLines()[i][69], ' ') << i;
 }
 
+TEST_F(Txtfind, helpShowsTheUsageBoxAndVersionOneLineBothWithStatus0) {
+  EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_EQ(machine->output.size(), 23u);
+  machine = &installScriptedMachine();
+  EXPECT_EQ(run({"--version"}), 0);
+  EXPECT_EQ(machine->output, std::vector<std::string>{"txtfind " TXTFIND_VERSION});
+  // Only as the first word: after a place, "--help" is part of the tail.
+  machine = &installScriptedMachine();
+  EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"main\"", "--help"}), 0);
+  EXPECT_NE(machine->output.size(), 23u);
+}
+
 TEST_F(Txtfind, theUsageBoxScrollsLikeAnyOutputFromTheBottomRow) {
   clearScreen();
   placeCursor(24, 1);

@@ -55,10 +55,12 @@ std::vector<std::string> usageLines() {
   return lines;
 }
 
-void showUsage() {
+void showUsage(int asked) {
   for (const std::string& line : usageLines()) writeLineText(line);
-  endProgram(exitFailure);
+  endProgram(asked ? exitFound : exitFailure);
 }
+
+std::string versionLine(const std::string& program) { return program + " " + TXTFIND_VERSION; }
 
 void reportPlaceNotFound() {
   writeLineText(foldCase(settings.placeToSearch) + " DOES NOT EXIST OR IS NOT A FILE");

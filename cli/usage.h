@@ -8,8 +8,12 @@
 /// The 23 lines of the usage screen, in code page 437.
 std::vector<std::string> usageLines();
 
-/// Writes the usage screen and ends the program.
-[[noreturn]] void showUsage();
+/// Writes the usage screen and ends the program (status 2: the command line
+/// was refused; with `asked` 1, status 0: --help asked for it).
+[[noreturn]] void showUsage(int asked = 0);
+
+/// "txtfind 1.0.0": the program's name and version.
+std::string versionLine(const std::string& program);
 
 /// Writes that `placeToSearch` does not exist and ends the program.
 [[noreturn]] void reportPlaceNotFound();

@@ -1,6 +1,9 @@
 // txtfindp: the interactive text search on a terminal of 80 x 25.
 #include <unistd.h>
 
+#include <string>
+
+#include "cli/usage.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
 #include "dos/machine.h"
@@ -10,7 +13,11 @@
 #include "host/terminal_size_wait.h"
 #include "interactive/txtfindp_run.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--version") {
+    writeAll(STDOUT_FILENO, versionLine("txtfindp") + "\n");
+    return exitFound;
+  }
   installSignalHandlers();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     writeAll(STDERR_FILENO, "txtfindp: needs a terminal: standard input and output must both be one\n");
