@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
@@ -64,19 +66,18 @@ TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsA
   EXPECT_EQ(reported(), expected(holding, texts));
 }
 
-TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadEndsTheRunAsAnyFileGoneDoes) {
+TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   machine->runAt(1, [this] {
     if (readAheadAvailable()) {
       ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
     }
     unlink(drive.host("D/" + name(200)).c_str());
   });
-  EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 2);
-  ASSERT_EQ(machine->errors.size(), 1u);
-  EXPECT_NE(machine->errors[0].find(name(200)), std::string::npos) << machine->errors[0];
+  EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
+  EXPECT_TRUE(machine->errors.empty());
   std::vector<std::string> lines = reported();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "FILE: C:\\D\\" + name(199));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(200)), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(201)), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Searching one named file. txtfindp passes a failed open or read over:
-// the route goes on with its next file, and the file is never searched
-// through a number that is not open.
+// Searching one named file. txtfindp passes a failed open or read over,
+// and both programs pass over a file that has gone since it was listed: the
+// route goes on with its next file, and the file is never searched through a
+// number that is not open.
 #include "targets/file_search.h"
 
 #include "dos/errors.h"
@@ -16,7 +17,7 @@ void searchNamedFile(const std::string& path) {
     settings.copyMark = 0;
     searchOneFile();
   } catch (const RunTimeError& error) {
-    if (!settings.interactive) throw;
+    if (!settings.interactive && error.number != errorFileNotFound) throw;
     closeFile(searchFile);
     recoverFromError(error);
   }

@@ -103,7 +103,8 @@ void openSearchFile(const std::string& path) {
   try {
     openForReading(searchFile, path);
   } catch (const RunTimeError& error) {
-    if (settings.interactive) throw;
+    // A file gone since it was listed is passed over: the route goes on.
+    if (settings.interactive || error.number == errorFileNotFound) throw;
     RunTimeError named = error;
     if (named.detail.empty()) named.detail = path;
     reportHostFailure(named);

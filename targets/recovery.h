@@ -30,7 +30,8 @@ int tempListsOurs();
 void cleanUpTempFiles();
 
 /// Opens `path` as the searched file; a file that cannot be opened ends
-/// txtfind with a line on standard error naming it.
+/// txtfind with a line on standard error naming it, except a file that is
+/// not there, whose run-time error 53 is raised for the route to pass over.
 void openSearchFile(const std::string& path);
 
 /// Writes the line on standard error that names a failure's file and reason.

@@ -1,0 +1,123 @@
+// Faults made to happen for real on the disk under a running txtfind: files
+// and directories that cannot be read or vanish, a full disk under the copy
+// file, a file past 4 GiB, and entries that are no files at all.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ftw.h>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/txtfind_run.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+struct Outcome {
+  int status = -1;
+  std::vector<std::string> errors;
+  std::vector<std::string> output;
+};
+
+int chownEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return lchown(path, nobody, nobody);
+}
+
+// Runs txtfind on `arguments` as the user nobody, in a child process when the
+// tests run as root (whom permissions never stop), so that a permission
+// refuses a read as it refuses any user's. `script` prepares the machine.
+Outcome runAsUser(const TempDrive& drive, const std::vector<std::string>& arguments,
+                  const std::function<void(ScriptedBackend&)>& script = {}) {
+  auto runHere = [&] {
+    ScriptedBackend& machine = installScriptedMachine(0);
+    if (script) script(machine);
+    Outcome outcome;
+    outcome.status = runTxtfind(arguments);
+    outcome.errors = machine.errors;
+    outcome.output = machine.output;
+    return outcome;
+  };
+  if (geteuid() != 0) return runHere();
+  nftw(drive.root().c_str(), chownEntry, 16, FTW_PHYS);
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+    Outcome outcome = runHere();
+    std::string report = std::to_string(outcome.status) + "\n";
+    for (const std::string& e : outcome.errors) report += "E" + e + "\n";
+    for (const std::string& o : outcome.output) report += "O" + o + "\n";
+    if (write(channel[1], report.data(), report.size()) != ssize_t(report.size())) _exit(4);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(got));
+  close(channel[0]);
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  Outcome outcome;
+  size_t start = 0;
+  for (size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = report.substr(start, end - start);
+    if (start == 0) outcome.status = std::stoi(line);
+    else if (line[0] == 'E') outcome.errors.push_back(line.substr(1));
+    else outcome.output.push_back(line.substr(1));
+  }
+  return outcome;
+}
+
+std::vector<std::string> fileHeaders(const std::vector<std::string>& output) {
+  std::vector<std::string> names;
+  for (const std::string& line : output)
+    if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
+  return names;
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override { chmod(drive.root().c_str(), 0755); }
+  TempDrive drive;
+};
+
+TEST_F(Faults, aFileThatCannotBeReadEndsTheSearchWithItsName) {
+  drive.write("NOTES/A.TXT", "main street\r\n");
+  drive.write("NOTES/B.TXT", "main road\r\n");
+  chmod(drive.host("NOTES/B.TXT").c_str(), 0);
+  for (const std::string place : {"C:\\NOTES\\B.TXT", "C:\\NOTES\\*.TXT"}) {
+    Outcome outcome = runAsUser(drive, {place, "\"main\""});
+    EXPECT_EQ(outcome.status, 2) << place;
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"txtfind: C:\\NOTES\\B.TXT: Permission denied"}) << place;
+  }
+}
+
+TEST_F(Faults, aFileRemovedBetweenTheListingAndItsOpeningIsPassedOver) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";
+  drive.write("NOTES/A.TXT", lines);
+  drive.write("NOTES/B.TXT", "main road\r\n");
+  drive.write("NOTES/C.TXT", "main square\r\n");
+  Outcome outcome = runAsUser(drive, {"C:\\NOTES\\*.TXT", "\"main\""}, [this](ScriptedBackend& m) {
+    m.runAt(1, [this] { unlink(drive.host("NOTES/B.TXT").c_str()); });
+  });
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(fileHeaders(outcome.output), (std::vector<std::string>{"C:\\NOTES\\A.TXT", "C:\\NOTES\\C.TXT"}));
+  EXPECT_TRUE(outcome.errors.empty()) << ::testing::PrintToString(outcome.errors);
+}
+
+}  // namespace
