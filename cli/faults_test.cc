@@ -120,4 +120,66 @@ TEST_F(Faults, aFileRemovedBetweenTheListingAndItsOpeningIsPassedOver) {
   EXPECT_TRUE(outcome.errors.empty()) << ::testing::PrintToString(outcome.errors);
 }
 
+// The tree of the walk tests, and the two faults a directory can meet.
+void writeTree(const TempDrive& drive) {
+  drive.write("DOCS/A.TXT", "main one\r\n");
+  drive.write("DOCS/A1/C.TXT", "main two\r\n");
+  drive.write("DOCS/A1/DEEP/D.TXT", "main three\r\n");
+  drive.write("DOCS/B/E.TXT", "main four\r\n");
+}
+
+struct DirectoryFault {
+  const char* what;
+  void (*strike)(const TempDrive&, const std::string&);
+};
+
+const DirectoryFault directoryFaults[] = {
+    {"removed", [](const TempDrive& d, const std::string& dir) {
+       nftw(d.host(dir).c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); },
+            16, FTW_DEPTH | FTW_PHYS);
+     }},
+    {"made unreadable", [](const TempDrive& d, const std::string& dir) { chmod(d.host(dir).c_str(), 0); }},
+};
+
+TEST_F(Faults, aDirectoryRemovedOrMadeUnreadableWhileTheWalkRunsIsLeftOut) {
+  for (const DirectoryFault& fault : directoryFaults) {
+    writeTree(drive);
+    // The walk looks for a request to end at each directory of the second
+    // level; DEEP, a level below, is struck before anyone has listed it.
+    Outcome outcome = runAsUser(drive, {"C:\\DOCS\\*.TXT", "\"main\"", "-r"}, [&](ScriptedBackend& m) {
+      m.runAt(0, [&] { fault.strike(drive, "DOCS/A1/DEEP"); });
+    });
+    EXPECT_EQ(outcome.status, 0) << fault.what;
+    EXPECT_TRUE(outcome.errors.empty()) << fault.what << ": " << ::testing::PrintToString(outcome.errors);
+    EXPECT_EQ(fileHeaders(outcome.output),
+              (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\A1\\C.TXT", "C:\\DOCS\\B\\E.TXT"}))
+        << fault.what;
+    for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
+    chmod(drive.host("DOCS/A1/DEEP").c_str(), 0755);
+  }
+}
+
+TEST_F(Faults, aListedDirectoryStruckBeforeItsTurnEndsTheSearch) {
+  for (const DirectoryFault& fault : directoryFaults) {
+    writeTree(drive);
+    // Struck while the first place of the tree list, C:\DOCS\*.TXT, is searched.
+    Outcome outcome = runAsUser(drive, {"C:\\DOCS\\*.TXT", "\"main\"", "-r"}, [&](ScriptedBackend& m) {
+      m.runAt(1, [&] { fault.strike(drive, "DOCS/A1"); });
+    });
+    EXPECT_EQ(outcome.status, 2) << fault.what;
+    EXPECT_EQ(fileHeaders(outcome.output), std::vector<std::string>{"C:\\DOCS\\A.TXT"}) << fault.what;
+    if (std::string(fault.what) == "removed") {
+      // The path error of a subdirectory search: reported, the lists removed.
+      EXPECT_EQ(outcome.output.back(), "PATH NOT FOUND - PLEASE CHECK");
+      EXPECT_TRUE(outcome.errors.empty()) << ::testing::PrintToString(outcome.errors);
+      for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
+    } else {
+      ASSERT_EQ(outcome.errors.size(), 1u);
+      EXPECT_EQ(outcome.errors[0].rfind("txtfind: C:\\DOCS\\A1", 0), 0u) << outcome.errors[0];
+      EXPECT_NE(outcome.errors[0].find("Permission denied"), std::string::npos) << outcome.errors[0];
+    }
+    chmod(drive.host("DOCS/A1").c_str(), 0755);
+  }
+}
+
 }  // namespace

@@ -103,8 +103,8 @@ void openSearchFile(const std::string& path) {
   try {
     openForReading(searchFile, path);
   } catch (const RunTimeError& error) {
-    // A file gone since it was listed is passed over: the route goes on.
-    if (settings.interactive || error.number == errorFileNotFound) throw;
+    // A file or a directory gone since the listing is the recovery's.
+    if (settings.interactive || error.number == errorFileNotFound || isPathError(error.number)) throw;
     RunTimeError named = error;
     if (named.detail.empty()) named.detail = path;
     reportHostFailure(named);
