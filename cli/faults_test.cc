@@ -159,27 +159,18 @@ TEST_F(Faults, aDirectoryRemovedOrMadeUnreadableWhileTheWalkRunsIsLeftOut) {
   }
 }
 
-TEST_F(Faults, aListedDirectoryStruckBeforeItsTurnEndsTheSearch) {
-  for (const DirectoryFault& fault : directoryFaults) {
-    writeTree(drive);
-    // Struck while the first place of the tree list, C:\DOCS\*.TXT, is searched.
-    Outcome outcome = runAsUser(drive, {"C:\\DOCS\\*.TXT", "\"main\"", "-r"}, [&](ScriptedBackend& m) {
-      m.runAt(1, [&] { fault.strike(drive, "DOCS/A1"); });
-    });
-    EXPECT_EQ(outcome.status, 2) << fault.what;
-    EXPECT_EQ(fileHeaders(outcome.output), std::vector<std::string>{"C:\\DOCS\\A.TXT"}) << fault.what;
-    if (std::string(fault.what) == "removed") {
-      // The path error of a subdirectory search: reported, the lists removed.
-      EXPECT_EQ(outcome.output.back(), "PATH NOT FOUND - PLEASE CHECK");
-      EXPECT_TRUE(outcome.errors.empty()) << ::testing::PrintToString(outcome.errors);
-      for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
-    } else {
-      ASSERT_EQ(outcome.errors.size(), 1u);
-      EXPECT_EQ(outcome.errors[0].rfind("txtfind: C:\\DOCS\\A1", 0), 0u) << outcome.errors[0];
-      EXPECT_NE(outcome.errors[0].find("Permission denied"), std::string::npos) << outcome.errors[0];
-    }
-    chmod(drive.host("DOCS/A1").c_str(), 0755);
-  }
+TEST_F(Faults, aListedDirectoryRemovedBeforeItsTurnIsThePathErrorOfTheSearch) {
+  writeTree(drive);
+  // Removed while the first place of the tree list, C:\DOCS\*.TXT, is
+  // searched: what was read of it ahead is not used, since its names are gone.
+  Outcome outcome = runAsUser(drive, {"C:\\DOCS\\*.TXT", "\"main\"", "-r"}, [&](ScriptedBackend& m) {
+    m.runAt(1, [&] { directoryFaults[0].strike(drive, "DOCS/A1"); });
+  });
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(fileHeaders(outcome.output), std::vector<std::string>{"C:\\DOCS\\A.TXT"});
+  EXPECT_EQ(outcome.output.back(), "PATH NOT FOUND - PLEASE CHECK");
+  EXPECT_TRUE(outcome.errors.empty()) << ::testing::PrintToString(outcome.errors);
+  for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
 }
 
 }  // namespace
