@@ -173,4 +173,82 @@ TEST_F(Faults, aListedDirectoryRemovedBeforeItsTurnIsThePathErrorOfTheSearch) {
   for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
 }
 
+TEST_F(Faults, aCopyFileOnAFullDiskEndsTheRunAndKeepsEveryByteWrittenBeforeIt) {
+  // A 64 KiB file system, which the copy file fills.
+  drive.makeDirectory("SMALL");
+  if (mount("txtfind-test", drive.host("SMALL").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here: " << strerror(errno);
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "a main line " + std::to_string(i) + std::string(50, '.') + "\r\n";
+  drive.write("BIG.TXT", lines);
+  drive.write("SMALL/OUT.TXT", "kept from before\r\n");
+  drive.write("REF.TXT", "kept from before\r\n");
+  drive.remap("D=" + drive.host("SMALL"));
+  Outcome full = runAsUser(drive, {"C:\\BIG.TXT", "\"main\"", "//D:\\OUT.TXT"});
+  std::string written = drive.read("SMALL/OUT.TXT");
+  umount2(drive.host("SMALL").c_str(), MNT_DETACH);
+  Outcome roomy = runAsUser(drive, {"C:\\BIG.TXT", "\"main\"", "//C:\\REF.TXT"});
+  std::string reference = drive.read("REF.TXT");
+  EXPECT_EQ(roomy.status, 0);
+  EXPECT_EQ(full.status, 2);
+  ASSERT_EQ(full.errors.size(), 1u);
+  EXPECT_EQ(full.errors[0], "txtfind: D:\\OUT.TXT: No space left on device");
+  // Everything up to the failure, from the first byte, is there.
+  EXPECT_GT(written.size(), 60000u);
+  EXPECT_LT(written.size(), reference.size());
+  EXPECT_EQ(written, reference.substr(0, written.size()));
+}
+
+TEST_F(Faults, aTextNearTheEndOfAFilePast4GiBIsFoundWithItsRecord) {
+  // Sparse: the file costs no disk. The text lies in the piece that starts
+  // 4 GiB + 240 bytes in (pieces are 70 bytes from the start).
+  const off_t pieceStart = (((off_t(1) << 32) + 500) / 70) * 70;
+  const std::string tail = std::string(56, ' ') + "needle here" + std::string(3, ' ') + "and the end\r\n";
+  {
+    int fd = open(drive.host("HUGE.DAT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), pieceStart), ssize_t(tail.size()));
+    close(fd);
+  }
+  drive.write("SMALL.DAT", tail);
+  Outcome huge = runAsUser(drive, {"C:\\HUGE.DAT", "\"NEEDLE\"", "//C:\\HUGE.OUT"});
+  Outcome small = runAsUser(drive, {"C:\\SMALL.DAT", "\"NEEDLE\"", "//C:\\SMALL.OUT"});
+  EXPECT_EQ(huge.status, 0);
+  EXPECT_EQ(small.status, 0);
+  std::string record = drive.read("HUGE.OUT");
+  std::string expected = drive.read("SMALL.OUT");
+  size_t name = expected.find("C:\\SMALL.DAT");
+  ASSERT_NE(name, std::string::npos);
+  expected.replace(name, 12, "C:\\HUGE.DAT");
+  EXPECT_EQ(record, expected);
+  EXPECT_NE(record.find("needle here"), std::string::npos);
+  unlink(drive.host("HUGE.DAT").c_str());
+}
+
+TEST_F(Faults, aFifoOrADeviceIsNeverOpened) {
+  drive.write("DEV/A.TXT", "main street\r\n");
+  ASSERT_EQ(mkfifo(drive.host("DEV/PIPE.TXT").c_str(), 0644), 0);
+  // A device that would give bytes without end; a link to one where no
+  // device can be made.
+  if (mknod(drive.host("DEV/ZERO.TXT").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+    ASSERT_EQ(symlink("/dev/zero", drive.host("DEV/ZERO.TXT").c_str()), 0);
+  drive.write("DEV/L.LST", "C:\\DEV\\PIPE.TXT\r\nC:\\DEV\\ZERO.TXT\r\nC:\\DEV\\A.TXT\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> searched;
+  } cases[] = {
+      {{"C:\\DEV\\*.*", "\"main\""}, 0, {"C:\\DEV\\A.TXT", "C:\\DEV\\L.LST"}},
+      {{"C:\\*.TXT", "\"main\"", "-r"}, 0, {"C:\\DEV\\A.TXT"}},
+      {{"-C:\\DEV\\L.LST", "\"main\""}, 0, {"C:\\DEV\\A.TXT"}},
+      {{"C:\\DEV\\PIPE.TXT", "\"main\""}, 2, {}},
+      {{"C:\\DEV\\ZERO.TXT", "\"main\""}, 2, {}},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = runAsUser(drive, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments[0];
+    EXPECT_EQ(fileHeaders(outcome.output), c.searched) << c.arguments[0];
+  }
+}
+
 }  // namespace
