@@ -1,0 +1,105 @@
+// Whole command lines on files and names at the edges: one byte, exact
+// multiples of a piece, texts as long as a piece and longer, every byte
+// value, names with blanks or characters that code page 437 lacks, very
+// long places and list lines.
+#include <gtest/gtest.h>
+
+#include "cli/txtfind_run.h"
+#include "dos/cp437.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+class EdgeCases : public ::testing::Test {
+ protected:
+  // Runs txtfind as through a pipe; the report lines after the header.
+  std::vector<std::string> report(const std::vector<std::string>& arguments, int expectedStatus) {
+    machine = &installScriptedMachine(0);
+    EXPECT_EQ(runTxtfind(arguments), expectedStatus) << arguments[0];
+    std::vector<std::string> lines;
+    for (const std::string& line : machine->output)
+      if (line.rfind("--  ", 0) == 0 || line.find("NOT FOUND") != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+  std::string allOutput() const {
+    std::string joined;
+    for (const std::string& line : machine->output) joined += line;
+    return joined;
+  }
+  TempDrive drive;
+  ScriptedBackend* machine = nullptr;
+};
+
+TEST_F(EdgeCases, filesAndTextsAtTheSizeOfAPiece) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += char(b);
+  // The glyphs of bytes `from` to `to` (not included) of ALL.BIN.
+  auto glyphs = [&](int from, int to) { return glyphsToUtf8((every + every).substr(from, to - from)); };
+  drive.write("ONE.TXT", "x");
+  drive.write("M140.TXT", std::string(69, '.') + "a" + std::string(69, '.') + "b");
+  drive.write("Q140.TXT", std::string(140, 'q'));
+  drive.write("ALL.BIN", every + every);
+  const std::string q70(70, 'q');
+  struct Case {
+    std::string file, text;
+    int status;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"ONE.TXT", "X", 0, {"--  x "}},
+      // The last byte of the last whole piece; no empty piece after it.
+      {"M140.TXT", "b", 0, {"--  " + std::string(69, '.') + "b "}},
+      {"Q140.TXT", std::string(70, 'Q'), 0, {"--  " + q70 + " ", "--  " + q70 + " "}},
+      // Bytes past 7Fh, in the text and in the file (pieces start at 0, 70,
+      // ... of the 512 bytes); control bytes show blank.
+      {"ALL.BIN", "\x7F\x80\x81", 0, {"--  " + glyphs(70, 140) + " ", "--  " + glyphs(350, 420) + " "}},
+      {"ALL.BIN", "\xFE\xFF", 0,
+       {"--  " + glyphs(210, 256) + std::string(15, ' ') + glyphs(15, 24) + " ", "--  " + glyphs(490, 512) + " "}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = report({"C:\\" + c.file, "\"" + c.text + "\""}, c.status);
+    EXPECT_EQ(lines, c.lines) << c.file << " " << c.text.size();
+  }
+  // Longer than a piece: never inside one.
+  report({"C:\\Q140.TXT", "\"" + std::string(71, 'q') + "\""}, 1);
+  EXPECT_NE(allOutput().find(std::string(71, 'Q') + " --NOT FOUND"), std::string::npos);
+}
+
+TEST_F(EdgeCases, namesWithBlanksAndWithCharactersCodePage437Lacks) {
+  drive.write("N/A B.TXT", "main blank");
+  drive.write("N/\xE6\x97\xA5\xE6\x9C\xAC.TXT", "main nihon");
+  drive.write("L.LST", "C:\\N\\A B.TXT\r\nC:\\N\\??.TXT\r\n");
+  auto headers = [&] {
+    std::vector<std::string> names;
+    for (const std::string& line : machine->output)
+      if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
+    return names;
+  };
+  report({"C:\\N\\*.TXT", "\"main\""}, 0);
+  // A character the code page lacks is shown as "?", so the name can be typed back.
+  EXPECT_EQ(headers(), (std::vector<std::string>{"C:\\N\\??.TXT", "C:\\N\\A B.TXT"}));
+  report({"-C:\\L.LST", "\"main\""}, 0);
+  EXPECT_EQ(headers(), (std::vector<std::string>{"C:\\N\\A B.TXT", "C:\\N\\??.TXT"}));
+  report({"C:\\N\\??.TXT", "\"nihon\""}, 0);
+  EXPECT_EQ(headers(), std::vector<std::string>{"C:\\N\\??.TXT"});
+  // On the command line a blank ends the place, as it ends every argument.
+  report({"C:\\N\\A B.TXT", "\"main\""}, 2);
+  EXPECT_EQ(machine->output, std::vector<std::string>{"C:\\N\\A DOES NOT EXIST OR IS NOT A FILE"});
+}
+
+TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {
+  drive.write("N/A.TXT", "main street");
+  report({"C:\\" + std::string(300, 'D') + "\\X.TXT", "\"main\""}, 2);
+  EXPECT_EQ(machine->output, std::vector<std::string>{"PATH NOT FOUND - PLEASE CHECK"});
+  report({"C:\\N\\" + std::string(300, 'D') + "*.TXT", "\"main\""}, 2);
+  EXPECT_NE(allOutput().find(std::string(300, 'D') + "*.TXT DOES NOT EXIST OR IS NOT A FILE"), std::string::npos);
+  report({"C:\\N\\A.TXT", "\"main\"", "/C:\\" + std::string(300, 'O')}, 2);
+  ASSERT_EQ(machine->errors.size(), 1u);
+  EXPECT_EQ(machine->errors[0], "txtfind: C:\\" + std::string(300, 'O') + ": File name too long");
+  // A list line of 100,000 bytes is one missing entry; the list goes on.
+  drive.write("L.LST", std::string(100000, 'Z') + "\r\nC:\\N\\A.TXT\r\n");
+  EXPECT_EQ(report({"-C:\\L.LST", "\"main\""}, 0), std::vector<std::string>{"--  main street "});
+  EXPECT_NE(allOutput().find(std::string(100000, 'Z') + " DOES NOT EXIST OR IS NOT A FILE"), std::string::npos);
+}
+
+}  // namespace
