@@ -230,8 +230,9 @@ TEST_F(Faults, aFifoOrADeviceIsNeverOpened) {
   ASSERT_EQ(mkfifo(drive.host("DEV/PIPE.TXT").c_str(), 0644), 0);
   // A device that would give bytes without end; a link to one where no
   // device can be made.
-  if (mknod(drive.host("DEV/ZERO.TXT").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+  if (mknod(drive.host("DEV/ZERO.TXT").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
     ASSERT_EQ(symlink("/dev/zero", drive.host("DEV/ZERO.TXT").c_str()), 0);
+  }
   drive.write("DEV/L.LST", "C:\\DEV\\PIPE.TXT\r\nC:\\DEV\\ZERO.TXT\r\nC:\\DEV\\A.TXT\r\n");
   struct Case {
     std::vector<std::string> arguments;
