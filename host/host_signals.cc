@@ -1,7 +1,8 @@
 // Signal handling. INT, TERM, HUP and QUIT only raise a flag: the program
 // ends at its next look at the keyboard (at least once per 70-byte piece),
 // which closes the copy file whole and puts the terminal back. A second
-// such signal, or a fatal one, puts the terminal back at once and ends.
+// such signal (a repeated hang-up excepted), or a fatal one, puts the
+// terminal back at once and ends.
 #include "host/host_signals.h"
 
 #include <csignal>
@@ -35,6 +36,10 @@ void dieBy(int sig) {
 }
 
 void onEndRequest(int sig) {
+  // A closed terminal hangs up more than once (the kernel, the terminal's
+  // own program, a hang-up already seen on the input): only another kind of
+  // request ends at once, so the end under way still removes what it must.
+  if (sig == SIGHUP && pending == SIGHUP) return;
   if (pending) {
     emergencyRestore();
     dieBy(sig);
