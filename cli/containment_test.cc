@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
+#include "dos/video.h"
+#include "interactive/txtfindp_run.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -62,6 +64,35 @@ TEST_F(Containment, aCopyFileNamedAboveItsDriveIsWrittenAtTheDrivesRoot) {
     EXPECT_TRUE(drive.exists("INNER/ESCAPE.TXT")) << name;
     unlink(drive.host("INNER/ESCAPE.TXT").c_str());
   }
+}
+
+TEST_F(Containment, txtfindpsAnswersStayInsideTheirDrive) {
+  // Each answer typed, then "n" to "Search another? (Y/N)"; whether any
+  // screen the program waited on showed OUTSIDE.TXT's line.
+  auto showsTheSecret = [&](const std::vector<std::string>& answers) {
+    machine = &installScriptedMachine();
+    for (const std::string& a : answers) {
+      for (char c : a) machine->pressKey(std::string(1, c), 1000000);
+      machine->pressKey("\r", 1000000);
+    }
+    machine->pressKey("n", 1000000);
+    try {
+      runTxtfindp();
+    } catch (const ScriptExhausted&) {
+    }
+    for (const VideoMemory& screen : machine->screensAtKeyWaits) {
+      std::string text;
+      for (const Cell& cell : screen.cells) text += char(cell.character);
+      if (text.find("a secret main") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(showsTheSecret({"secret", "n", "C:\\OUTSIDE.TXT", ""})) << "C: holds it";
+  for (const std::string place : {"D:\\..\\OUTSIDE.TXT", "D:\\SUB\\..\\..\\*.TXT", "D:\\..\\..\\*.TXT /r"})
+    EXPECT_FALSE(showsTheSecret({"secret", "n", place, ""})) << place;
+  showsTheSecret({"nothing", "n", "D:\\A.TXT", "D:\\..\\..\\ESCAPE.TXT"});
+  EXPECT_FALSE(drive.exists("ESCAPE.TXT"));
+  EXPECT_TRUE(drive.exists("INNER/ESCAPE.TXT"));
 }
 
 }  // namespace
