@@ -69,10 +69,35 @@ struct Directory {
   size_t nextGroup = 0;
 };
 
-std::mutex lock;
-std::condition_variable workToDo;
-std::condition_variable workDone;
+// The lock is held for a few hundred nanoseconds at a time, by the program
+// once a file and by each thread once a group: a waiter spins a little
+// before it sleeps, since a wake-up costs the holder a system call.
+class SpinningMutex {
+ public:
+  SpinningMutex() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+  }
+  SpinningMutex(const SpinningMutex&) = delete;
+  SpinningMutex& operator=(const SpinningMutex&) = delete;
+  void lock() { pthread_mutex_lock(&mutex_); }
+  void unlock() { pthread_mutex_unlock(&mutex_); }
+  bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
+ private:
+  pthread_mutex_t mutex_;
+};
+
+SpinningMutex lock;
+std::condition_variable_any workToDo;
+std::condition_variable_any workDone;
 std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
+// The same directories by host path: looking one up is done for every list
+// entry and every file, over a window of 256.
+std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
 size_t filesHeld = 0;
 size_t bytesHeld = 0;
 int ending = 0;
@@ -270,7 +295,7 @@ int nextWork(Work& work) {
 }
 
 // Does one piece of work, without the lock, and hands it over.
-void doWork(std::unique_lock<std::mutex>& held, Work work) {
+void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   Directory& d = *work.directory;
   if (!work.group) {
     std::string host = d.host, pattern = d.pattern;
@@ -315,7 +340,7 @@ void doWork(std::unique_lock<std::mutex>& held, Work work) {
 }
 
 void workLoop() {
-  std::unique_lock<std::mutex> held(lock);
+  std::unique_lock<SpinningMutex> held(lock);
   for (;;) {
     if (ending) return;
     if (toClose.size() >= closeBatch) {
@@ -360,21 +385,29 @@ void startWorkers() {
 
 // The record of `host`, with those before it dropped: the program goes on
 // in order. Null when there is none.
-std::shared_ptr<Directory> reach(const std::string& host) {
-  auto found = std::find_if(directories.begin(), directories.end(),
-                            [&](const std::shared_ptr<Directory>& d) { return d->host == host; });
-  if (found == directories.end()) return nullptr;
-  for (auto d = directories.begin(); d != found; ++d) drop(**d);
-  size_t erased = size_t(found - directories.begin());
-  directories.erase(directories.begin(), found);
-  dispatched = dispatched > erased ? dispatched - erased : 0;
-  return directories.front();
+std::shared_ptr<Directory> find(const std::string& host) {
+  auto found = byHost.find(host);
+  return found == byHost.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<Directory> find(const std::string& host) {
-  for (const std::shared_ptr<Directory>& d : directories)
-    if (d->host == host) return d;
-  return nullptr;
+std::shared_ptr<Directory> reach(const std::string& host) {
+  std::shared_ptr<Directory> found = find(host);
+  if (!found) return nullptr;
+  size_t erased = 0;
+  for (; directories.front() != found; ++erased) {
+    drop(*directories.front());
+    byHost.erase(directories.front()->host);
+    directories.pop_front();
+  }
+  dispatched = dispatched > erased ? dispatched - erased : 0;
+  return found;
+}
+
+void dropAll() {
+  for (const std::shared_ptr<Directory>& d : directories) drop(*d);
+  directories.clear();
+  byHost.clear();
+  dispatched = 0;
 }
 
 }  // namespace
@@ -385,7 +418,7 @@ namespace {
 
 void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes) {
   if (workerCount() == 0) return;
-  std::lock_guard<std::mutex> held(lock);
+  std::lock_guard<SpinningMutex> held(lock);
   if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
   startWorkers();
   auto d = std::make_shared<Directory>();
@@ -394,6 +427,7 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
   d->hasListing = 1;
+  byHost.emplace(d->host, d);
   directories.push_back(std::move(d));
   // Sleeping threads are woken for a few directories at a time, not for each.
   if (sleeping && ++unlisted >= 8) {
@@ -412,13 +446,14 @@ void readAheadListing(const std::string& hostDirectory) { queueDirectory(hostDir
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   if (workerCount() == 0) return;
-  std::lock_guard<std::mutex> held(lock);
+  std::lock_guard<SpinningMutex> held(lock);
   if (find(hostDirectory)) return;
   startWorkers();
   // The directory the program is in comes before any it has yet to reach.
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   setFiles(*d, hostNames);
+  byHost.emplace(d->host, d);
   directories.push_front(std::move(d));
   dispatched = 0;
   size_t wake = std::min(workers.size(), directories.front()->groups.size());
@@ -427,7 +462,7 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
 
 int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::vector<AheadEntry>& entries) {
   if (workerCount() == 0) return 0;
-  std::unique_lock<std::mutex> held(lock);
+  std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return 0;
   std::shared_ptr<Directory> d = reach(hostDirectory);
@@ -448,7 +483,7 @@ int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::v
 
 int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
   if (workerCount() == 0) return 0;
-  std::unique_lock<std::mutex> held(lock);
+  std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = reach(hostDirectory);
   if (!d || d->listing != State::done) return 0;
   FileItem* found = findItem(*d, hostName);
@@ -480,7 +515,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
 
 int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName) {
   if (workerCount() == 0) return 0;
-  std::unique_lock<std::mutex> held(lock);
+  std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
   programWaits = 1;
@@ -504,26 +539,22 @@ void closeLater(int fd) {
     close(fd);
     return;
   }
-  std::lock_guard<std::mutex> held(lock);
+  std::lock_guard<SpinningMutex> held(lock);
   toClose.push_back(fd);
   if (toClose.size() == closeBatch) workToDo.notify_one();
 }
 
 void stopReadAhead() {
   if (workerCount() == 0) return;
-  std::lock_guard<std::mutex> held(lock);
-  for (const std::shared_ptr<Directory>& d : directories) drop(*d);
-  directories.clear();
-  dispatched = 0;
+  std::lock_guard<SpinningMutex> held(lock);
+  dropAll();
 }
 
 void endReadAhead() {
   if (workers.empty()) return;
   {
-    std::lock_guard<std::mutex> held(lock);
-    for (const std::shared_ptr<Directory>& d : directories) drop(*d);
-    directories.clear();
-    dispatched = 0;
+    std::lock_guard<SpinningMutex> held(lock);
+    dropAll();
     ending = 1;
   }
   workToDo.notify_all();
