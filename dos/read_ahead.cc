@@ -429,7 +429,9 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   d->hasListing = 1;
   byHost.emplace(d->host, d);
   directories.push_back(std::move(d));
-  // Sleeping threads are woken for a few directories at a time, not for each.
+  // Sleeping threads are woken for a few directories at a time, not for
+  // each; the count goes on across the program's takings, or a program that
+  // takes one listing for each it queues would never wake them.
   if (sleeping && ++unlisted >= 8) {
     unlisted = 0;
     workToDo.notify_all();
@@ -466,7 +468,6 @@ int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::v
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return 0;
   std::shared_ptr<Directory> d = reach(hostDirectory);
-  unlisted = 0;
   if (d->listing == State::queued) {
     // No thread has begun it: the program's own listing is as quick.
     d->listing = State::working;
