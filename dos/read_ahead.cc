@@ -383,13 +383,14 @@ void startWorkers() {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// The record of `host`, with those before it dropped: the program goes on
-// in order. Null when there is none.
+// The record of `host`; null when there is none.
 std::shared_ptr<Directory> find(const std::string& host) {
   auto found = byHost.find(host);
   return found == byHost.end() ? nullptr : found->second;
 }
 
+// The record of `host`, with those before it dropped: the program goes on
+// in order. Null when there is none.
 std::shared_ptr<Directory> reach(const std::string& host) {
   std::shared_ptr<Directory> found = find(host);
   if (!found) return nullptr;
