@@ -89,9 +89,22 @@ std::vector<std::string> fileHeaders(const std::vector<std::string>& output) {
   return names;
 }
 
+// Whether a child of this process can become the user nobody (a container
+// may keep root from changing its user).
+bool canBecomeNobody() {
+  pid_t child = fork();
+  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class Faults : public ::testing::Test {
  protected:
-  void SetUp() override { chmod(drive.root().c_str(), 0755); }
+  void SetUp() override {
+    if (geteuid() == 0 && !canBecomeNobody()) GTEST_SKIP() << "root here cannot become the user nobody";
+    chmod(drive.root().c_str(), 0755);
+  }
   TempDrive drive;
 };
 
