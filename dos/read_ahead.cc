@@ -363,8 +363,8 @@ void workLoop() {
 }
 
 int workerCount() {
-  // Two threads keep ahead of the program: more only wait on each other
-  // (measured with 2, 3, 4 and 8 on trees and large directories).
+  // Two threads keep ahead of the program: a third gains nothing and more
+  // lose (measured with 1 to 6 on trees and large directories).
   static const int count = [] {
     unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : int(std::min(cores - 1, 2u));
