@@ -102,4 +102,18 @@ TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {
   EXPECT_NE(allOutput().find(std::string(100000, 'Z') + " DOES NOT EXIST OR IS NOT A FILE"), std::string::npos);
 }
 
+TEST_F(EdgeCases, aSubdirectoryPlaceHoldingALineEndOrCtrlZIsRefused) {
+  // Written into the lists, such a place would split into others: a bare
+  // "*" among them matches the copy file, whose record then feeds itself.
+  drive.write("N/A.TXT", "main street");
+  drive.write("N/SUB/B.TXT", "main road");
+  for (const std::string breaker : {"\r", "\n", "\x1A"}) {
+    report({"C:\\N\\*.TXT" + breaker + "*", "\"main\"", "-r", "/C:\\OUT"}, 2);
+    EXPECT_EQ(machine->errors,
+              std::vector<std::string>{"txtfind: a place searched with its subdirectories cannot hold a CR, an LF or a Ctrl-Z"});
+    for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
+    EXPECT_EQ(drive.read("OUT").find("FILE:"), std::string::npos);
+  }
+}
+
 }  // namespace

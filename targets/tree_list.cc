@@ -104,9 +104,19 @@ void copyNextLevel() {
   endProgram(exitFailure);
 }
 
+// A place whose text holds a line end or a Ctrl-Z cannot be a line of the
+// lists: it would split into other places (a bare "*" among them, which
+// could match the copy file again and again) or end the list early.
+[[noreturn]] void refusePlaceThatBreaksLines() {
+  writeErrorMessage(std::string(settings.interactive ? "txtfindp" : "txtfind") +
+                    ": a place searched with its subdirectories cannot hold a CR, an LF or a Ctrl-Z");
+  endProgram(exitFailure);
+}
+
 }  // namespace
 
 void buildDirectoryList() {
+  if (!fitsOnALine(settings.subdirBase) || !fitsOnALine(settings.subdirSpec)) refusePlaceThatBreaksLines();
   if (!lockFile(treeListFile)) refuseTempListsInUse();
   int level = freeFileNumber();
   openForWriting(level, levelListFile);
