@@ -17,8 +17,10 @@ for corpus in fuzz/corpus/*/; do
   mkdir -p "$scratch/$name"
   cp "$corpus"* "$scratch/$name/"
   # Any crash, sanitizer report, leak or input that runs over 10 s fails.
+  # The report goes through a pipe: the targets limit the size of the files
+  # they write, and a log file would count.
   "$build/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/" -print_final_stats=1 "$scratch/$name" 2>"$scratch/$name.log" || {
+    -artifact_prefix="$build/" -print_final_stats=1 "$scratch/$name" 2>&1 | tail -n 400 >"$scratch/$name.log" || {
     tail -60 "$scratch/$name.log"
     echo "fuzz/run.sh: ${name}_fuzzer failed; the input that broke it is in $build (crash-*, timeout-*, leak-*)" >&2
     exit 1

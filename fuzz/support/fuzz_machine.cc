@@ -1,8 +1,29 @@
 #include "fuzz/support/fuzz_machine.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+
+namespace {
+
+// A search list may name the copy file's directory many times: each search
+// of the copy file appends its own report, so it can double again and
+// again. Files stop at 1 MiB, which the program meets as a failed write
+// (its error path), not as a signal.
+void limitFileSizes() {
+  static const int done = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1 << 20, 1 << 20};
+    return setrlimit(RLIMIT_FSIZE, &limit);
+  }();
+  (void)done;
+}
+
+}  // namespace
 
 std::unique_ptr<TempDrive> makeFuzzDrive() {
+  limitFileSizes();
   auto drive = std::make_unique<TempDrive>();
   drive->write("NOTES/A.TXT", "We live on Main Street, the main street of town.\r\nBye.\r\n");
   drive->write("NOTES/B.TXT", "nothing to see");
