@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -331,16 +330,6 @@ void addEntry(Listing& listing, const std::string& directory, const char* name, 
              directory.dosFull + ": " + strerror(error));
 }
 
-// The entries of a directory as the host's getdents64 gives them: a listing
-// costs an open, a stat, the reads and a close, nothing more.
-struct RawEntry {
-  uint64_t inode;
-  int64_t offset;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
-};
-
 // Lists the directory of the DOS pattern `pattern` (its last name, the name
 // pattern, goes to `namePattern`), or gives the last listing again while
 // the directory is unchanged.
@@ -397,21 +386,12 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->readAhead = fromAhead;
   for (const AheadEntry& entry : ahead)
     addEntry(*listing, directory.host, entry.name.c_str(), entry.type, entry.stored);
-  static std::vector<char> block(64 * 1024);
-  while (fd >= 0) {
-    long got = syscall(SYS_getdents64, fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      close(fd);
-      raiseListingError(directory, error);
-    }
-    if (got == 0) break;
-    for (long at = 0; at < got;) {
-      const RawEntry* listed = reinterpret_cast<const RawEntry*>(block.data() + at);
-      at += listed->length;
-      addEntry(*listing, directory.host, listed->name, listed->type);
-    }
+  if (fd >= 0 && !readDirectoryEntries(fd, [&](const char* name, unsigned char type) {
+        addEntry(*listing, directory.host, name, type);
+      })) {
+    int error = errno;
+    close(fd);
+    raiseListingError(directory, error);
   }
   listing->fd = fd;
   sortInDosOrder(listing->names, listing->entries);

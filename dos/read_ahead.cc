@@ -158,14 +158,6 @@ AheadFile readFile(const std::string& path) {
   return file;
 }
 
-struct RawEntry {
-  uint64_t inode;
-  int64_t offset;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
-};
-
 // Lists `host`; the entries, the directory's stat, and the regular files
 // whose DOS names match `pattern`. 0 and `error` when it cannot be listed.
 int listDirectory(const std::string& host, const std::string& pattern, int subdirectoryAttributes,
@@ -177,37 +169,27 @@ int listDirectory(const std::string& host, const std::string& pattern, int subdi
     if (fd >= 0) close(fd);
     return 0;
   }
-  // One buffer a thread: allocated and cleared for each listing, it took
-  // 2% of a search of a tree of 20,000 directories.
-  thread_local std::vector<char> block(64 * 1024);
-  for (;;) {
-    long got = syscall(SYS_getdents64, fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = errno;
-      close(fd);
-      return 0;
+  const int whole = readDirectoryEntries(fd, [&](const char* listedName, unsigned char type) {
+    std::string name = listedName;
+    if (name == "." || name == "..") return;
+    entries.push_back({name, type});
+    if (subdirectoryAttributes && type == DT_DIR) {
+      char value[256];
+      entries.back().stored =
+          parseStored(value, getxattr(joined(host, name).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
     }
-    if (got == 0) break;
-    for (long at = 0; at < got;) {
-      const RawEntry* listed = reinterpret_cast<const RawEntry*>(block.data() + at);
-      at += listed->length;
-      std::string name = listed->name;
-      if (name == "." || name == "..") continue;
-      entries.push_back({name, listed->type});
-      if (subdirectoryAttributes && listed->type == DT_DIR) {
-        char value[256];
-        entries.back().stored =
-            parseStored(value, getxattr(joined(host, name).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
-      }
-      if (pattern.empty() || !nameMatchesPattern(hostNameToDos(name), pattern)) continue;
-      int regular = listed->type == DT_REG;
-      if (listed->type == DT_LNK || listed->type == DT_UNKNOWN) {
-        struct stat target;
-        regular = stat(joined(host, name).c_str(), &target) == 0 && S_ISREG(target.st_mode);
-      }
-      if (regular) files.push_back(name);
+    if (pattern.empty() || !nameMatchesPattern(hostNameToDos(name), pattern)) return;
+    int regular = type == DT_REG;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat target;
+      regular = stat(joined(host, name).c_str(), &target) == 0 && S_ISREG(target.st_mode);
     }
+    if (regular) files.push_back(name);
+  });
+  if (!whole) {
+    error = errno;
+    close(fd);
+    return 0;
   }
   close(fd);
   return 1;
@@ -565,4 +547,15 @@ void endReadAhead() {
   for (int fd : toClose) close(fd);
   toClose.clear();
   ending = 0;
+}
+
+long readDirectoryBlock(int fd, const char*& block) {
+  // One buffer a thread: allocated and cleared for each listing, it took
+  // 2% of a search of a tree of 20,000 directories.
+  thread_local std::vector<char> buffer(64 * 1024);
+  block = buffer.data();
+  for (;;) {
+    long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }

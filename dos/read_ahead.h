@@ -8,8 +8,41 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+/// One block of the entries of the directory open as `fd`, as the host's
+/// getdents64 gives them, in a buffer of the calling thread's own; its size
+/// in bytes, 0 at the end, -1 with errno set when the read fails.
+long readDirectoryBlock(int fd, const char*& block);
+
+/// One entry of such a block.
+struct RawDirectoryEntry {
+  uint64_t inode;
+  int64_t offset;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+/// Reads the directory open as `fd` to its end, calling `entry(name, type)`
+/// for each entry ("." and ".." included): a listing costs the reads and
+/// nothing more. 0 with errno set when a read fails.
+template <class EntryFn>
+int readDirectoryEntries(int fd, EntryFn entry) {
+  for (;;) {
+    const char* block;
+    long got = readDirectoryBlock(fd, block);
+    if (got < 0) return 0;
+    if (got == 0) return 1;
+    for (long at = 0; at < got;) {
+      const RawDirectoryEntry* listed = reinterpret_cast<const RawDirectoryEntry*>(block + at);
+      at += listed->length;
+      entry(static_cast<const char*>(listed->name), listed->type);
+    }
+  }
+}
 
 /// One entry of a directory as the host lists it.
 struct AheadEntry {
