@@ -186,11 +186,13 @@ void sortInDosOrder(const Names& names, std::vector<Entry>& entries) {
 // One directory listed whole, in DOS order, with what is known of each
 // entry's attributes. The last listing is kept: a search list looks up an
 // entry and then searches it, two searches of one directory in a row.
-struct Listing {
-  Listing() = default;
-  Listing(const Listing&) = delete;
-  Listing& operator=(const Listing&) = delete;
-  ~Listing() {
+}  // namespace
+
+struct DirectoryListing {
+  DirectoryListing() = default;
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
+  ~DirectoryListing() {
     if (fd >= 0) close(fd);
   }
   int fd = -1;            // the directory, open while the listing is in use
@@ -203,6 +205,11 @@ struct Listing {
   Names names;
   std::vector<Entry> entries;
 };
+
+namespace {
+
+using Listing = DirectoryListing;
+
 
 struct Search {
   std::shared_ptr<Listing> listing;
@@ -292,7 +299,11 @@ uint8_t selectiveOf(const Listing& l, Entry& entry) {
 uint8_t attributesOf(const Listing& l, Entry& entry) {
   if (entry.attributes < 0) {
     std::string name(l.names[entry.host]);
-    auto writable = [&] { return faccessat(l.fd, name.c_str(), W_OK, 0) == 0; };
+    // A listing a thread made holds no descriptor of its directory.
+    auto writable = [&] {
+      return l.fd >= 0 ? faccessat(l.fd, name.c_str(), W_OK, 0) == 0
+                       : access(hostPathIn(l.directory, name).c_str(), W_OK) == 0;
+    };
     entry.attributes = attributesFor(entry.kind, name, storedOf(l, entry), 1, writable);
   }
   return uint8_t(entry.attributes);
@@ -343,22 +354,27 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   if (lastListing && lastListing->settled && lastListing->directory == directory.host &&
       nowMs - lastListing->madeMs < freshMs)
     return lastListing;
+  // A directory a thread listed comes whole, in order, made on that thread.
+  if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) {
+    if (lastListing && lastListing->fd >= 0) {
+      close(lastListing->fd);
+      lastListing->fd = -1;
+    }
+    ahead->madeMs = nowMs;
+    lastListing = ahead;
+    return ahead;
+  }
   struct stat info;
-  std::vector<AheadEntry> ahead;
-  const int fromAhead = takeAheadListing(directory.host, info, ahead);
-  int fd = -1;
-  if (!fromAhead) {
+  int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && !directory.checked) {
+    directory = resolveDirectoryOf(pattern, namePattern, 1);
     fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && !directory.checked) {
-      directory = resolveDirectoryOf(pattern, namePattern, 1);
-      fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
-    if (fd < 0) raiseListingError(directory, errno);
-    if (fstat(fd, &info) != 0) {
-      int error = errno;
-      close(fd);
-      raiseListingError(directory, error);
-    }
+  }
+  if (fd < 0) raiseListingError(directory, errno);
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    raiseListingError(directory, error);
   }
   std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   timespec now;
@@ -366,7 +382,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   const int settled = now.tv_sec - info.st_mtim.tv_sec >= settleSeconds;
   if (lastListing && settled && lastListing->directory == directory.host && lastListing->identity == identity &&
       lastListing->modified.tv_sec == info.st_mtim.tv_sec &&
-      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec && !fromAhead) {
+      lastListing->modified.tv_nsec == info.st_mtim.tv_nsec) {
     close(fd);
     lastListing->madeMs = nowMs;
     return lastListing;
@@ -383,10 +399,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->modified = info.st_mtim;
   listing->settled = settled;
   listing->madeMs = nowMs;
-  listing->readAhead = fromAhead;
-  for (const AheadEntry& entry : ahead)
-    addEntry(*listing, directory.host, entry.name.c_str(), entry.type, entry.stored);
-  if (fd >= 0 && !readDirectoryEntries(fd, [&](const char* name, unsigned char type) {
+  if (!readDirectoryEntries(fd, [&](const char* name, unsigned char type) {
         addEntry(*listing, directory.host, name, type);
       })) {
     int error = errno;
@@ -429,6 +442,29 @@ std::string nextMatch(Search& s, uint8_t& attributes, int wanted = 0) {
 }
 
 }  // namespace
+
+std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
+                                                      const std::vector<AheadEntry>& entries,
+                                                      const std::string& namePattern, std::vector<std::string>& files) {
+  auto listing = std::make_shared<Listing>();
+  listing->directory = hostDirectory;
+  listing->identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  listing->modified = info.st_mtim;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  listing->settled = now.tv_sec - info.st_mtim.tv_sec >= settleSeconds;
+  listing->readAhead = 1;
+  listing->names.bytes.reserve(entries.size() * 16);
+  listing->entries.reserve(entries.size());
+  for (const AheadEntry& entry : entries)
+    addEntry(*listing, hostDirectory, entry.name.c_str(), entry.type, entry.stored);
+  sortInDosOrder(listing->names, listing->entries);
+  if (!namePattern.empty())
+    for (const Entry& entry : listing->entries)
+      if (entry.kind == kindFile && nameMatchesPattern(listing->names[entry.dos], namePattern))
+        files.emplace_back(listing->names[entry.host]);
+  return listing;
+}
 
 bool nameMatchesPattern(std::string_view name, std::string_view pattern) {
   std::string_view nameBase, nameExtension, patternBase, patternExtension;

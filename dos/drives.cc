@@ -198,6 +198,10 @@ struct DirectoryOnTheWay {
 };
 DirectoryOnTheWay onTheWay;
 
+// Counts the changes to what a resolution without a look at the host
+// depends on: the directories on the way and the drives.
+unsigned long resolutionState = 0;
+
 // The text before the last name of the last whole path ("C:\T\A0\") that
 // was resolved without a look at its last name, and what it gave: the files
 // of a listing are opened one after another, each by its whole path, and
@@ -294,6 +298,7 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
     }
   }
   if (directoryNames != from || directoryNames != onTheWay.wanted.size() || onTheWay.drive != result.drive) {
+    ++resolutionState;
     onTheWay.valid = directoryNames > 0;
     onTheWay.drive = result.drive;
     onTheWay.wanted.assign(wanted.begin(), wanted.begin() + long(directoryNames));
@@ -305,10 +310,37 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
   return result;
 }
 
+// The last paths resolved with their last name taken as spelled, and what
+// they gave. While the directories on the way and the drives stand as they
+// stood then, resolving one again looks nothing up and gives the same: a
+// search list's entry is resolved for its look-up, then for its search.
+struct Remembered {
+  std::string dosPath;
+  unsigned long state = ~0ul;
+  Resolved resolved;
+};
+Remembered remembered[2];
+size_t nextRemembered = 0;
+
+const Resolved& resolveRemembered(const std::string& dosPath) {
+  for (const Remembered& r : remembered)
+    if (r.state == resolutionState && r.dosPath == dosPath) return r.resolved;
+  Resolved resolved = resolve(dosPath, 0);
+  Remembered& slot = remembered[nextRemembered];
+  nextRemembered = (nextRemembered + 1) % 2;
+  // A drive's root alone is looked at on each resolution (whether the drive
+  // is ready), so it is not remembered.
+  slot.state = resolved.components.empty() ? ~0ul : resolutionState;
+  slot.dosPath = dosPath;
+  slot.resolved = std::move(resolved);
+  return slot.resolved;
+}
+
 }  // namespace
 
 std::string mapDrives(const std::string& mapping, const std::string& hostCurrentDirectory) {
   for (Drive& drive : drives) drive = Drive{};
+  ++resolutionState;
   listings.clear();
   onTheWay = DirectoryOnTheWay{};
   filesDirectory = FilesDirectory{};
@@ -396,6 +428,7 @@ void changeDirectory(const std::string& dosPath) {
   if (!resolved.isDirectory)
     raiseError(errorPathNotFound, resolved.path.dosFull + ": Not a directory");
   drives[resolved.drive - 'A'].current = resolved.components;
+  ++resolutionState;
 }
 
 HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path; }
@@ -426,6 +459,25 @@ HostPath resolvePathUnchecked(const std::string& dosPath) {
   return path;
 }
 
+namespace {
+
+// "\\T\\A0\\": from the root, each name plain ASCII, none empty, "." or "..",
+// and no "/" in them.
+bool plainAsciiDirectory(const std::string& directory) {
+  if (directory.empty() || directory[0] != '\\' || directory.back() != '\\') return false;
+  for (size_t i = 0; i < directory.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(directory[i]);
+    if (c >= 0x80 || c == '/' || c == 0) return false;
+    if (c == '\\' && i > 0 && directory[i - 1] == '\\') return false;
+    if (c == '.' && directory[i - 1] == '\\' &&
+        (directory[i + 1] == '\\' || (directory[i + 1] == '.' && directory[i + 2] == '\\')))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent) {
   size_t backslash = dosPath.rfind('\\');
   size_t colon = dosPath.find(':');
@@ -442,6 +494,15 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
   lastComponent = dosPath.substr(cut);
   std::string directory = dosPath.substr(colon != std::string::npos && colon < cut ? colon + 1 : 0,
                                          cut - (colon != std::string::npos && colon < cut ? colon + 1 : 0));
+  // A whole path of plain ASCII names (what a tree list holds) is the host
+  // path as it stands, its separators turned.
+  if (colon == 1 && plainAsciiDirectory(directory)) {
+    std::string host = drive.root == "/" ? "" : drive.root;
+    host += directory;
+    host.pop_back();
+    std::replace(host.begin() + long(host.size() - directory.size() + 1), host.end(), '\\', '/');
+    return host.empty() ? "/" : host;
+  }
   std::vector<std::string> wanted;
   if (directory.empty() || directory[0] != '\\') wanted = drive.current;
   size_t start = 0;
@@ -476,7 +537,9 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   } else {
     lastComponent = dosPath;
   }
-  Resolved resolved = resolve(directory, checked);
+  Resolved checkedResolution;
+  if (checked) checkedResolution = resolve(directory, 1);
+  const Resolved& resolved = checked ? checkedResolution : resolveRemembered(directory);
   if (resolved.path.checked) {
     if (!resolved.path.exists)
       raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");

@@ -189,3 +189,49 @@ TEST(resolvePath, findsUtf8HostNamesByTheirDosNames) {
   EXPECT_EQ(readBytes(1, 100), "coffee");
   closeFile(1);
 }
+
+TEST(hostDirectoryAsSpelled, joinsTheNamesAsTheyStandAndAppliesDotsAndTheCurrentDirectory) {
+  TempDrive drive;
+  drive.makeDirectory("docs/sub");
+  changeDirectory("DOCS");
+  struct Row { std::string dos, host, last; } rows[] = {
+      {"C:\\T\\A0\\*.TXT", "T/A0", "*.TXT"},
+      {"C:\\*.TXT", "", "*.TXT"},
+      {"C:\\T\\..\\X\\*.*", "X", "*.*"},
+      {"C:\\T\\\\A\\F.TXT", "T/A", "F.TXT"},
+      {"C:\\.\\T\\*", "T", "*"},
+      {"C:\\.T\\..X\\*", ".T/..X", "*"},
+      {"C:SUB\\*.*", "docs/SUB", "*.*"},
+      {"*.TXT", "docs", "*.TXT"},
+      {"C:\\caf\x82\\*", "café", "*"},
+  };
+  for (const Row& row : rows) {
+    std::string last;
+    EXPECT_EQ(hostDirectoryAsSpelled(row.dos, last), drive.host(row.host)) << row.dos;
+    EXPECT_EQ(last, row.last) << row.dos;
+  }
+  std::string last;
+  EXPECT_EQ(hostDirectoryAsSpelled("C:\\A/B\\*", last), "");
+  EXPECT_EQ(hostDirectoryAsSpelled("Q:\\A\\*", last), "");
+}
+
+TEST(resolveDirectoryOf, resolvesAgainAfterTheCurrentDirectoryOrTheDrivesChange) {
+  TempDrive drive;
+  TempDrive other;
+  drive.makeDirectory("one/sub/sub");
+  drive.makeDirectory("two/sub");
+  other.makeDirectory("one");
+  drive.remap();
+  std::string last;
+  changeDirectory("\\ONE");
+  EXPECT_EQ(resolveDirectoryOf("SUB\\*.*", last, 0).host, drive.host("one/SUB"));
+  // Into the directory that path went through: nothing on the way changes.
+  EXPECT_EQ(resolveDirectoryOf("SUB\\X\\*.*", last, 0).host, drive.host("one/sub/X"));
+  changeDirectory("\\one\\SUB");
+  EXPECT_EQ(resolveDirectoryOf("SUB\\X\\*.*", last, 0).host, drive.host("one/sub/sub/X"));
+  changeDirectory("\\TWO");
+  EXPECT_EQ(resolveDirectoryOf("SUB\\*.*", last, 0).host, drive.host("two/SUB"));
+  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 0).host, drive.host("one/SUB"));
+  other.remap();
+  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 0).host, other.host("one/SUB"));
+}

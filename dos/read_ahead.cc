@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -23,8 +24,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include "dos/cp437.h"
-#include "dos/dir_search.h"
 
 namespace {
 
@@ -36,6 +35,11 @@ constexpr size_t aheadBytes = 16 << 20;
 constexpr off_t wholeFileBytes = 256 * 1024;
 // Files handed over together.
 constexpr size_t groupFiles = 16;
+// A directory with no more matching files than this has them read with its
+// listing, in the one piece of work (a tree has a few files a directory),
+// as long as they stay within this many bytes.
+constexpr size_t listedFiles = 32;
+constexpr size_t listedBytes = 1 << 20;
 
 enum class State : unsigned char { queued, working, done, taken };
 
@@ -60,13 +64,16 @@ struct Directory {
   int hasListing = 0;           // 0 for the files of a directory the program listed itself
   int subdirectoryAttributes = 0;  // the listing asks each directory in it for its attributes
   int listError = 0;
-  struct stat info{};
-  std::vector<AheadEntry> entries;
+  std::shared_ptr<DirectoryListing> listed;  // until the program takes it
   std::vector<FileItem> files;
   size_t nextTaken = 0;  // where the program's next file most likely stands
   std::unordered_map<std::string, size_t> byName;  // made only if the program leaves the order
   std::vector<Group> groups;
   size_t nextGroup = 0;
+  size_t groupsLeft = 0;
+  // 1 once no thread will touch its files again: the program then takes
+  // them without the lock.
+  std::atomic<int> settled{0};
 };
 
 // The lock is held for a few hundred nanoseconds at a time, by the program
@@ -83,7 +90,16 @@ class SpinningMutex {
   }
   SpinningMutex(const SpinningMutex&) = delete;
   SpinningMutex& operator=(const SpinningMutex&) = delete;
-  void lock() { pthread_mutex_lock(&mutex_); }
+  void lock() {
+    // The adaptive mutex spins too briefly for a holder on another core:
+    // with four threads a waiter slept, and was woken by a system call,
+    // once a directory or so.
+    for (int i = 0; i < 4000; ++i) {
+      if (pthread_mutex_trylock(&mutex_) == 0) return;
+      __builtin_ia32_pause();
+    }
+    pthread_mutex_lock(&mutex_);
+  }
   void unlock() { pthread_mutex_unlock(&mutex_); }
   bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 
@@ -98,15 +114,26 @@ std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
 // The same directories by host path: looking one up is done for every list
 // entry and every file, over a window of 256.
 std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
-size_t filesHeld = 0;
-size_t bytesHeld = 0;
+// Changed under the lock by the threads, and by the program without it as
+// it takes the files of a settled directory.
+std::atomic<size_t> filesHeld{0};
+std::atomic<size_t> bytesHeld{0};
 int ending = 0;
 std::vector<int> toClose;  // descriptors the program is done with
 constexpr size_t closeBatch = 64;
+// Directories the program has passed: freed on a thread, in batches (their
+// names and records were a tenth of the program's own work).
+std::vector<std::shared_ptr<Directory>> toFree;
+constexpr size_t freeBatch = 64;
 int programWaits = 0;  // the program waits for a thread's work
-int threadsWait = 0;   // threads sleep for want of room in the window
+std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
 int sleeping = 0;      // threads asleep
 size_t unlisted = 0;   // directories queued since the threads were last woken
+// The directory the program takes its files from, and the descriptors it
+// is done with, not yet handed over (only the program's thread touches
+// these two).
+std::shared_ptr<Directory> current;
+std::vector<int> closeGathered;
 
 // The threads, stopped at the latest when the program's statics go (a test
 // that lists directories without a whole run leaves them running).
@@ -158,11 +185,10 @@ AheadFile readFile(const std::string& path) {
   return file;
 }
 
-// Lists `host`; the entries, the directory's stat, and the regular files
-// whose DOS names match `pattern`. 0 and `error` when it cannot be listed.
-int listDirectory(const std::string& host, const std::string& pattern, int subdirectoryAttributes,
-                  struct stat& info, std::vector<AheadEntry>& entries, std::vector<std::string>& files,
-                  int& error) {
+// Lists `host`: its entries and the directory's stat. 0 and `error` when
+// it cannot be listed.
+int listDirectory(const std::string& host, int subdirectoryAttributes, struct stat& info,
+                  std::vector<AheadEntry>& entries, int& error) {
   int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || fstat(fd, &info) != 0) {
     error = errno;
@@ -170,21 +196,13 @@ int listDirectory(const std::string& host, const std::string& pattern, int subdi
     return 0;
   }
   const int whole = readDirectoryEntries(fd, [&](const char* listedName, unsigned char type) {
-    std::string name = listedName;
-    if (name == "." || name == "..") return;
-    entries.push_back({name, type});
+    if (listedName[0] == '.' && (listedName[1] == 0 || (listedName[1] == '.' && listedName[2] == 0))) return;
+    entries.push_back({listedName, type});
     if (subdirectoryAttributes && type == DT_DIR) {
       char value[256];
       entries.back().stored =
-          parseStored(value, getxattr(joined(host, name).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
+          parseStored(value, getxattr(joined(host, listedName).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
     }
-    if (pattern.empty() || !nameMatchesPattern(hostNameToDos(name), pattern)) return;
-    int regular = type == DT_REG;
-    if (type == DT_LNK || type == DT_UNKNOWN) {
-      struct stat target;
-      regular = stat(joined(host, name).c_str(), &target) == 0 && S_ISREG(target.st_mode);
-    }
-    if (regular) files.push_back(name);
   });
   if (!whole) {
     error = errno;
@@ -195,23 +213,41 @@ int listDirectory(const std::string& host, const std::string& pattern, int subdi
   return 1;
 }
 
-void setFiles(Directory& d, std::vector<std::string> names) {
+// The files `names` of `d`, under the lock; the first of them `read`
+// already, the rest queued in groups.
+void setFiles(Directory& d, std::vector<std::string> names, std::vector<AheadFile> read = {}) {
   d.files.clear();
   d.byName.clear();
   d.nextTaken = 0;
   d.groups.clear();
   d.nextGroup = 0;
   d.files.reserve(names.size());
-  for (std::string& name : names) d.files.push_back(FileItem{std::move(name), State::queued, nullptr});
-  for (size_t first = 0; first < d.files.size(); first += groupFiles)
+  for (size_t i = 0; i < names.size(); ++i) {
+    d.files.push_back(FileItem{std::move(names[i]), State::queued, nullptr});
+    if (i < read.size()) {
+      filesHeld += 1;
+      bytesHeld += read[i].bytes.size();
+      d.files.back().file = std::make_unique<AheadFile>(std::move(read[i]));
+      d.files.back().state = State::done;
+    }
+  }
+  for (size_t first = read.size(); first < d.files.size(); first += groupFiles)
     d.groups.push_back(Group{first, std::min(groupFiles, d.files.size() - first), State::queued});
+  d.groupsLeft = d.groups.size();
+  if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
 }
 
-void release(FileItem& item) {
+// With `now` 0 the descriptor is closed by a thread with the next batch.
+void release(FileItem& item, int now) {
   if (item.state != State::done) return;
   filesHeld -= 1;
   bytesHeld -= item.file->bytes.size();
-  if (item.file->fd >= 0) close(item.file->fd);
+  if (item.file->fd >= 0) {
+    if (now)
+      close(item.file->fd);
+    else
+      toClose.push_back(item.file->fd);
+  }
   item.file.reset();
   item.state = State::taken;
 }
@@ -230,9 +266,9 @@ FileItem* findItem(Directory& d, const std::string& name) {
   return &d.files[at];
 }
 
-void drop(Directory& d) {
+void drop(Directory& d, int now) {
   d.dropped = 1;
-  for (FileItem& item : d.files) release(item);
+  for (FileItem& item : d.files) release(item, now);
 }
 
 // The next piece of work, under the lock: a listing, or a group of files,
@@ -282,17 +318,35 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   if (!work.group) {
     std::string host = d.host, pattern = d.pattern;
     const int subdirectoryAttributes = d.subdirectoryAttributes;
+    const int room = filesHeld < aheadFiles && bytesHeld < aheadBytes;
     held.unlock();
     struct stat info{};
     std::vector<AheadEntry> entries;
     std::vector<std::string> files;
     int error = 0;
-    int listed = listDirectory(host, pattern, subdirectoryAttributes, info, entries, files, error);
+    int listed = listDirectory(host, subdirectoryAttributes, info, entries, error);
+    // The sorting and naming is done here too: it was a third of the
+    // program's own work in a search of a tree. The files are read in the
+    // order the program's search returns them.
+    std::shared_ptr<DirectoryListing> made =
+        listed ? makeDirectoryListing(host, info, entries, pattern, files) : nullptr;
+    std::vector<AheadFile> read;
+    size_t readBytes = 0;
+    if (room && files.size() <= listedFiles)
+      for (size_t i = 0; i < files.size() && readBytes < listedBytes; ++i) {
+        read.push_back(readFile(joined(host, files[i])));
+        readBytes += read.back().bytes.size();
+      }
     held.lock();
-    d.info = info;
-    d.entries = std::move(entries);
+    d.listed = std::move(made);
     d.listError = listed ? 0 : (error ? error : EIO);
-    setFiles(d, d.dropped ? std::vector<std::string>{} : std::move(files));
+    if (d.dropped) {
+      for (const AheadFile& file : read)
+        if (file.fd >= 0) toClose.push_back(file.fd);
+      setFiles(d, {});
+    } else {
+      setFiles(d, std::move(files), std::move(read));
+    }
     d.listing = State::done;
     if (programWaits) workDone.notify_one();
     // One thread for each group of files it gave, as far as there are threads.
@@ -318,10 +372,13 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     item.state = State::done;
   }
   work.group->state = State::done;
+  if (--d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
   if (programWaits) workDone.notify_one();
 }
 
 void workLoop() {
+  // Named, so that a profile or ps tells them from the program's own thread.
+  pthread_setname_np(pthread_self(), "txtfind-ahead");
   std::unique_lock<SpinningMutex> held(lock);
   for (;;) {
     if (ending) return;
@@ -330,6 +387,14 @@ void workLoop() {
       batch.swap(toClose);
       held.unlock();
       for (int fd : batch) close(fd);
+      held.lock();
+      continue;
+    }
+    if (toFree.size() >= freeBatch) {
+      std::vector<std::shared_ptr<Directory>> batch;
+      batch.swap(toFree);
+      held.unlock();
+      batch.clear();
       held.lock();
       continue;
     }
@@ -345,11 +410,12 @@ void workLoop() {
 }
 
 int workerCount() {
-  // Two threads keep ahead of the program: a third gains nothing and more
-  // lose (measured with 1 to 6 on trees and large directories).
+  // Four threads keep ahead of the program on a tree, where they list
+  // and sort the directories as well as read the files; more only share
+  // the same work out (measured with 2 to 8 on trees and large directories).
   static const int count = [] {
     unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 1 ? 0 : int(std::min(cores - 1, 2u));
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 4u));
   }();
   return count;
 }
@@ -378,16 +444,20 @@ std::shared_ptr<Directory> reach(const std::string& host) {
   if (!found) return nullptr;
   size_t erased = 0;
   for (; directories.front() != found; ++erased) {
-    drop(*directories.front());
+    if (directories.front() == current) current.reset();
+    drop(*directories.front(), 0);
     byHost.erase(directories.front()->host);
+    toFree.push_back(std::move(directories.front()));
     directories.pop_front();
   }
+  if (toFree.size() >= freeBatch && sleeping) workToDo.notify_one();
   dispatched = dispatched > erased ? dispatched - erased : 0;
   return found;
 }
 
 void dropAll() {
-  for (const std::shared_ptr<Directory>& d : directories) drop(*d);
+  current.reset();
+  for (const std::shared_ptr<Directory>& d : directories) drop(*d, 1);
   directories.clear();
   byHost.clear();
   dispatched = 0;
@@ -445,11 +515,11 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   for (size_t i = 0; i < wake; ++i) workToDo.notify_one();
 }
 
-int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::vector<AheadEntry>& entries) {
-  if (workerCount() == 0) return 0;
+std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
+  if (workerCount() == 0) return nullptr;
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> existing = find(hostDirectory);
-  if (!existing || !existing->hasListing) return 0;
+  if (!existing || !existing->hasListing) return nullptr;
   std::shared_ptr<Directory> d = reach(hostDirectory);
   if (d->listing == State::queued) {
     // No thread has begun it: the program's own listing is as quick.
@@ -459,17 +529,51 @@ int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::v
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
   programWaits = 0;
-  if (d->listError) return 0;
-  info = d->info;
-  entries = d->entries;
-  return 1;
+  // Taken once: a second look lists the directory as it is then.
+  d->hasListing = 0;
+  return std::move(d->listed);
 }
+
+namespace {
+
+// Hands `item`, read, to the program.
+void handOver(FileItem& item, AheadFile& file) {
+  filesHeld -= 1;
+  bytesHeld -= item.file->bytes.size();
+  file = std::move(*item.file);
+  item.file.reset();
+  item.state = State::taken;
+}
+
+// Threads that stopped at a full window go on once half of it is free.
+void wakeForRoom() {
+  if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
+    std::lock_guard<SpinningMutex> held(lock);
+    if (!threadsWait) return;
+    threadsWait = 0;
+    workToDo.notify_all();
+  }
+}
+
+}  // namespace
 
 int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
   if (workerCount() == 0) return 0;
+  // The files of a directory no thread works on any more are taken without
+  // the lock: a lock taken for each file, with the threads at their own
+  // work, was a tenth of a tree search.
+  if (current && current->settled.load(std::memory_order_acquire) && current->host == hostDirectory) {
+    FileItem* found = findItem(*current, hostName);
+    if (found && found->state == State::done) {
+      handOver(*found, file);
+      wakeForRoom();
+      return 1;
+    }
+  }
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = reach(hostDirectory);
   if (!d || d->listing != State::done) return 0;
+  current = d;
   FileItem* found = findItem(*d, hostName);
   if (!found) return 0;
   FileItem& item = *found;
@@ -484,16 +588,9 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   workDone.wait(held, [&] { return item.state != State::working; });
   programWaits = 0;
   if (item.state != State::done) return 0;
-  filesHeld -= 1;
-  bytesHeld -= item.file->bytes.size();
-  file = std::move(*item.file);
-  item.file.reset();
-  item.state = State::taken;
-  // Threads that stopped at a full window go on once half of it is free.
-  if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
-    threadsWait = 0;
-    workToDo.notify_all();
-  }
+  handOver(item, file);
+  held.unlock();
+  wakeForRoom();
   return 1;
 }
 
@@ -523,9 +620,13 @@ void closeLater(int fd) {
     close(fd);
     return;
   }
+  // Gathered here first, so that the lock is taken once a batch.
+  closeGathered.push_back(fd);
+  if (closeGathered.size() < closeBatch) return;
   std::lock_guard<SpinningMutex> held(lock);
-  toClose.push_back(fd);
-  if (toClose.size() == closeBatch) workToDo.notify_one();
+  toClose.insert(toClose.end(), closeGathered.begin(), closeGathered.end());
+  closeGathered.clear();
+  workToDo.notify_one();
 }
 
 void stopReadAhead() {
@@ -546,6 +647,9 @@ void endReadAhead() {
   workers.clear();
   for (int fd : toClose) close(fd);
   toClose.clear();
+  for (int fd : closeGathered) close(fd);
+  closeGathered.clear();
+  toFree.clear();
   ending = 0;
 }
 

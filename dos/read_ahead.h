@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,24 @@ void readAheadListing(const std::string& hostDirectory);
 /// listed, to be opened and read in that order.
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
 
-/// The listing of `hostDirectory`, when it is queued: 1 with the directory's
-/// stat and its entries (listed by a thread, or now by the caller); 0 when it
-/// is not queued or could not be listed. Directories queued before it are
-/// dropped: the program goes on in order.
-int takeAheadListing(const std::string& hostDirectory, struct stat& info, std::vector<AheadEntry>& entries);
+/// A directory as the directory search keeps it: sorted, its names in DOS
+/// form. The thread that lists a directory makes it, so that the program
+/// only takes it.
+struct DirectoryListing;
+
+/// Made by the directory search from a directory's stat and entries, on
+/// whichever thread listed it; `files` gets the host names of its regular
+/// files whose DOS names match `namePattern` (none when it is empty), in
+/// the order the directory search returns them.
+std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
+                                                      const std::vector<AheadEntry>& entries,
+                                                      const std::string& namePattern, std::vector<std::string>& files);
+
+/// The listing of `hostDirectory`, when it is queued (made by a thread, or
+/// now by the caller); null when it is not queued, was taken already or
+/// could not be listed. Directories queued before it are dropped: the
+/// program goes on in order.
+std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory);
 
 /// The file `hostName` of `hostDirectory` when it is queued: 1 and `file`
 /// filled (by a thread, or now by the caller); 0 otherwise.
