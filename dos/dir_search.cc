@@ -361,6 +361,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
       lastListing->fd = -1;
     }
     ahead->madeMs = nowMs;
+    if (lastListing && lastListing->readAhead) freeLater(std::move(lastListing));
     lastListing = ahead;
     return ahead;
   }

@@ -167,8 +167,10 @@ char splitDrive(const std::string& dosPath, std::string& rest) {
 // The drive `letter` when it is mapped; 71 naming `dosPath` otherwise.
 const Drive& mappedDrive(char letter, const std::string& dosPath) {
   const Drive& drive = drives[letter - 'A'];
-  std::string name = dosPath.empty() ? std::string(1, letter) + ":" : dosPath;
-  if (!drive.mapped) raiseError(errorDiskNotReady, name + ": Drive " + letter + ": is not mapped");
+  if (!drive.mapped) {
+    std::string name = dosPath.empty() ? std::string(1, letter) + ":" : dosPath;
+    raiseError(errorDiskNotReady, name + ": Drive " + letter + ": is not mapped");
+  }
   return drive;
 }
 
@@ -264,7 +266,7 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
   } else if (wanted.empty()) {
     readyDrive(result.drive, dosPath);
   }
-  std::vector<std::string> hosts(onTheWay.hosts.begin(), onTheWay.hosts.begin() + long(from));
+  std::vector<std::string> newHosts;  // of the directories past those shared
   size_t directoryNames = from;
   for (size_t i = from; i < wanted.size(); ++i) {
     bool last = i + 1 == wanted.size();
@@ -293,7 +295,7 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
       raiseError(errorPathNotFound, dosForm(result.drive, result.components) + ": Not a directory");
     result.isDirectory = isDirectory;
     if (isDirectory) {
-      hosts.push_back(host);
+      newHosts.push_back(host);
       directoryNames = i + 1;
     }
   }
@@ -302,7 +304,8 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
     onTheWay.valid = directoryNames > 0;
     onTheWay.drive = result.drive;
     onTheWay.wanted.assign(wanted.begin(), wanted.begin() + long(directoryNames));
-    onTheWay.hosts = std::move(hosts);
+    onTheWay.hosts.resize(from);
+    for (std::string& newHost : newHosts) onTheWay.hosts.push_back(std::move(newHost));
     onTheWay.components.assign(result.components.begin(), result.components.begin() + long(directoryNames));
   }
   result.path.host = host;

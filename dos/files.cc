@@ -197,7 +197,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.buffer = std::move(buffer);
   file.fd = fd;
   file.mode = mode;
-  file.dosPath = resolved.dosFull;
+  file.dosPath = std::move(resolved.dosFull);
   file.length = info.st_size;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
   // A small file read ahead is in the buffer already, as a first read would
@@ -211,6 +211,7 @@ void openReading(int number, const std::string& path, Mode mode) {
     file.bufferLength = ahead.bytes.size();
     file.fill = ++bufferFills;
   }
+  freeLater(std::move(ahead.bytes));
 }
 
 void openWriting(int number, const std::string& path, int flags) {
@@ -461,25 +462,25 @@ int64_t fileLength(int number) {
   return file.position;
 }
 
-void writeLine(int number, std::string_view text) { writeLine(number, text, {}); }
+void writeLine(int number, std::string_view text) { writeLine(number, text, {}, {}); }
 
-void writeLine(int number, std::string_view first, std::string_view second) {
+void writeLine(int number, std::string_view first, std::string_view second, std::string_view third) {
   OpenFile& file = fileInMode(number, Mode::output);
-  const size_t size = first.size() + second.size() + 2;
+  const std::string_view parts[] = {first, second, third, std::string_view("\r\n", 2)};
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
   file.position += int64_t(size);
   if (file.bufferLength + size > file.buffer.size()) flush(file);
   if (size >= file.buffer.size()) {
-    writeOut(file, first.data(), first.size());
-    writeOut(file, second.data(), second.size());
-    writeOut(file, "\r\n", 2);
+    for (std::string_view part : parts) writeOut(file, part.data(), part.size());
     return;
   }
   // (An empty view may point nowhere: only its bytes are copied.)
-  char* at = file.buffer.data() + file.bufferLength;
-  if (!first.empty()) memcpy(at, first.data(), first.size());
-  if (!second.empty()) memcpy(at + first.size(), second.data(), second.size());
-  memcpy(at + first.size() + second.size(), "\r\n", 2);
-  file.bufferLength += size;
+  for (std::string_view part : parts) {
+    if (part.empty()) continue;
+    memcpy(file.buffer.data() + file.bufferLength, part.data(), part.size());
+    file.bufferLength += part.size();
+  }
   // What the copy file has received reaches the disk within a moment, so
   // that a program killed outright loses at most that moment's lines.
   long now = coarseMilliseconds();

@@ -81,8 +81,8 @@ int64_t fileLength(int number);
 /// Appends `text` followed by CR LF to file `number`.
 void writeLine(int number, std::string_view text);
 
-/// Appends `first`, `second` and CR LF to file `number`.
-void writeLine(int number, std::string_view first, std::string_view second);
+/// Appends `first`, `second`, `third` and CR LF to file `number`.
+void writeLine(int number, std::string_view first, std::string_view second, std::string_view third = {});
 
 /// Reads the next line of text file `number` (CR LF, CR or LF end a line; a
 /// 1Ah byte ends the file); 62 past the end.

@@ -119,12 +119,31 @@ std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
 std::atomic<size_t> filesHeld{0};
 std::atomic<size_t> bytesHeld{0};
 int ending = 0;
-std::vector<int> toClose;  // descriptors the program is done with
-constexpr size_t closeBatch = 64;
-// Directories the program has passed: freed on a thread, in batches (their
-// names and records were a tenth of the program's own work).
-std::vector<std::shared_ptr<Directory>> toFree;
-constexpr size_t freeBatch = 64;
+// What the program is done with: closed and freed on a thread, in batches.
+// The directories passed, their listings and the files read were a tenth of
+// the program's own work in a tree search, most of it memory that a thread
+// allocated and the program then freed.
+struct Garbage {
+  std::vector<int> fds;
+  std::vector<std::shared_ptr<void>> objects;
+  std::vector<std::unique_ptr<AheadFile>> files;
+  std::vector<std::string> bytes;
+
+  size_t size() const { return fds.size() + objects.size() + files.size() + bytes.size(); }
+  void takeFrom(Garbage& other) {
+    fds.insert(fds.end(), other.fds.begin(), other.fds.end());
+    for (auto& object : other.objects) objects.push_back(std::move(object));
+    for (auto& file : other.files) files.push_back(std::move(file));
+    for (auto& block : other.bytes) bytes.push_back(std::move(block));
+    other = Garbage{};
+  }
+  void dispose() {
+    for (int fd : fds) close(fd);
+    *this = Garbage{};
+  }
+};
+Garbage garbage;  // under the lock
+constexpr size_t garbageBatch = 64;
 int programWaits = 0;  // the program waits for a thread's work
 std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
 int sleeping = 0;      // threads asleep
@@ -133,7 +152,7 @@ size_t unlisted = 0;   // directories queued since the threads were last woken
 // is done with, not yet handed over (only the program's thread touches
 // these two).
 std::shared_ptr<Directory> current;
-std::vector<int> closeGathered;
+Garbage gathered;
 
 // The threads, stopped at the latest when the program's statics go (a test
 // that lists directories without a whole run leaves them running).
@@ -246,7 +265,7 @@ void release(FileItem& item, int now) {
     if (now)
       close(item.file->fd);
     else
-      toClose.push_back(item.file->fd);
+      garbage.fds.push_back(item.file->fd);
   }
   item.file.reset();
   item.state = State::taken;
@@ -342,7 +361,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     d.listError = listed ? 0 : (error ? error : EIO);
     if (d.dropped) {
       for (const AheadFile& file : read)
-        if (file.fd >= 0) toClose.push_back(file.fd);
+        if (file.fd >= 0) garbage.fds.push_back(file.fd);
       setFiles(d, {});
     } else {
       setFiles(d, std::move(files), std::move(read));
@@ -382,19 +401,11 @@ void workLoop() {
   std::unique_lock<SpinningMutex> held(lock);
   for (;;) {
     if (ending) return;
-    if (toClose.size() >= closeBatch) {
-      std::vector<int> batch;
-      batch.swap(toClose);
+    if (garbage.size() >= garbageBatch) {
+      Garbage batch;
+      std::swap(batch, garbage);
       held.unlock();
-      for (int fd : batch) close(fd);
-      held.lock();
-      continue;
-    }
-    if (toFree.size() >= freeBatch) {
-      std::vector<std::shared_ptr<Directory>> batch;
-      batch.swap(toFree);
-      held.unlock();
-      batch.clear();
+      batch.dispose();
       held.lock();
       continue;
     }
@@ -447,10 +458,10 @@ std::shared_ptr<Directory> reach(const std::string& host) {
     if (directories.front() == current) current.reset();
     drop(*directories.front(), 0);
     byHost.erase(directories.front()->host);
-    toFree.push_back(std::move(directories.front()));
+    garbage.objects.push_back(std::move(directories.front()));
     directories.pop_front();
   }
-  if (toFree.size() >= freeBatch && sleeping) workToDo.notify_one();
+  if (garbage.size() >= garbageBatch && sleeping) workToDo.notify_one();
   dispatched = dispatched > erased ? dispatched - erased : 0;
   return found;
 }
@@ -536,12 +547,21 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
 
 namespace {
 
+// What the program gathered goes to the threads once a batch, so that the
+// lock is taken once for many.
+void handOverGarbage() {
+  if (gathered.size() < garbageBatch) return;
+  std::lock_guard<SpinningMutex> held(lock);
+  garbage.takeFrom(gathered);
+  workToDo.notify_one();
+}
+
 // Hands `item`, read, to the program.
 void handOver(FileItem& item, AheadFile& file) {
   filesHeld -= 1;
   bytesHeld -= item.file->bytes.size();
   file = std::move(*item.file);
-  item.file.reset();
+  gathered.files.push_back(std::move(item.file));
   item.state = State::taken;
 }
 
@@ -567,6 +587,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
     if (found && found->state == State::done) {
       handOver(*found, file);
       wakeForRoom();
+      handOverGarbage();
       return 1;
     }
   }
@@ -591,6 +612,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   handOver(item, file);
   held.unlock();
   wakeForRoom();
+  handOverGarbage();
   return 1;
 }
 
@@ -615,18 +637,25 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   return item.state == State::done;
 }
 
+void freeLater(std::string bytes) {
+  if (workers.empty() || bytes.capacity() <= std::string().capacity()) return;  // a short one holds no memory of its own
+  gathered.bytes.push_back(std::move(bytes));
+  handOverGarbage();
+}
+
+void freeLater(std::shared_ptr<void> object) {
+  if (workers.empty() || !object) return;
+  gathered.objects.push_back(std::move(object));
+  handOverGarbage();
+}
+
 void closeLater(int fd) {
   if (workers.empty()) {
     close(fd);
     return;
   }
-  // Gathered here first, so that the lock is taken once a batch.
-  closeGathered.push_back(fd);
-  if (closeGathered.size() < closeBatch) return;
-  std::lock_guard<SpinningMutex> held(lock);
-  toClose.insert(toClose.end(), closeGathered.begin(), closeGathered.end());
-  closeGathered.clear();
-  workToDo.notify_one();
+  gathered.fds.push_back(fd);
+  handOverGarbage();
 }
 
 void stopReadAhead() {
@@ -645,11 +674,8 @@ void endReadAhead() {
   workToDo.notify_all();
   for (std::thread& worker : workers) worker.join();
   workers.clear();
-  for (int fd : toClose) close(fd);
-  toClose.clear();
-  for (int fd : closeGathered) close(fd);
-  closeGathered.clear();
-  toFree.clear();
+  garbage.dispose();
+  gathered.dispose();
   ending = 0;
 }
 

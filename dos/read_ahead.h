@@ -110,6 +110,12 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
 /// are any (a close of a read file has nothing to report).
 void closeLater(int fd);
 
+/// Frees the bytes of a file read ahead, or an object the threads made,
+/// once the program is done with them: on a thread when there are any
+/// (memory allocated on a thread costs the program more to free).
+void freeLater(std::string bytes);
+void freeLater(std::shared_ptr<void> object);
+
 /// Drops everything queued and closes what was read ahead (the program waits
 /// for a key, or its search ends).
 void stopReadAhead();

@@ -9,13 +9,18 @@
 std::string horizontalRule() { return std::string(50, '\xC4'); }
 
 void writeFileHeaderRecord() {
-  writeLine(copyFile, std::string(1, '\0'));
-  writeLine(copyFile, horizontalRule());
-  writeLine(copyFile, "FILE: " + foldCase(settings.placeToSearch));
-  writeLine(copyFile, "SEARCHING FOR ** " + settings.searchText + " **");
+  // Written once a file: the pieces go out as they stand, with no line
+  // put together first (a search of 100,000 small files writes 100,000).
+  static const std::string rule = horizontalRule();
+  static std::string folded;
+  writeLine(copyFile, std::string_view("\0", 1));
+  writeLine(copyFile, rule);
+  foldCaseInto(settings.placeToSearch, folded);
+  writeLine(copyFile, "FILE: ", folded);
+  writeLine(copyFile, "SEARCHING FOR ** ", settings.searchText, " **");
   writeLine(copyFile, " ");
 }
 
 void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  ", piece); }
 
-void writeNotFoundRecord() { writeLine(copyFile, settings.searchText + " --NOT FOUND"); }
+void writeNotFoundRecord() { writeLine(copyFile, settings.searchText, " --NOT FOUND"); }
