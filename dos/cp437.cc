@@ -198,14 +198,18 @@ std::string hostNameToDos(const std::string& hostName) {
   return out;
 }
 
-std::string dosNameToHost(const std::string& dosName) {
-  std::string out;
+void appendDosNameAsHost(std::string& out, std::string_view dosName) {
   for (char b : dosName) {
     if (uint8_t(b) >= 0x80)
       appendUtf8(out, glyphOf(uint8_t(b)));
     else
       out += b;
   }
+}
+
+std::string dosNameToHost(const std::string& dosName) {
+  std::string out;
+  appendDosNameAsHost(out, dosName);
   return out;
 }
 

@@ -45,6 +45,9 @@ std::string hostNameToDos(const std::string& hostName);
 /// A DOS name as a host name: bytes from 80h up become UTF-8, the rest pass.
 std::string dosNameToHost(const std::string& dosName);
 
+/// Appends the DOS name `dosName` to `out` as a host name.
+void appendDosNameAsHost(std::string& out, std::string_view dosName);
+
 /// The DOS upper case of byte `b`: a-z and the seven accented pairs of the code page.
 uint8_t dosUpperByte(uint8_t b);
 

@@ -76,9 +76,13 @@ struct OpenedFile {
 };
 OpenedFile opened;
 
-void keepOpened(std::string host, AheadFile file) {
+void keepOpened(const std::string& directory, std::string_view name, AheadFile file) {
   if (opened.file.fd >= 0) close(opened.file.fd);
-  opened.host = std::move(host);
+  // Once a file of a search: the path is put together in the room of the
+  // last one.
+  opened.host.assign(directory == "/" ? "" : directory);
+  opened.host += '/';
+  opened.host += name;
   opened.file = std::move(file);
 }
 
@@ -267,13 +271,13 @@ uint8_t attributesFor(Kind kind, std::string_view hostName, int stored, int read
 // The stored attributes of an entry of the listing: a file is opened in the
 // listed directory for them, and kept open for the search's own open.
 int storedOf(const Listing& l, const Entry& entry) {
-  std::string name(l.names[entry.host]);
-  std::string path = hostPathIn(l.directory, name);
+  static std::string name;
+  name.assign(l.names[entry.host]);
   if (entry.kind == kindFile) {
     AheadFile file;
     if (takeAheadFile(l.directory, name, file) && file.fd >= 0) {
       int stored = file.stored;
-      keepOpened(path, std::move(file));
+      keepOpened(l.directory, name, std::move(file));
       return stored;
     }
     int fd = l.fd >= 0 ? openat(l.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
@@ -282,11 +286,11 @@ int storedOf(const Listing& l, const Entry& entry) {
       file.fd = fd;
       file.stored = storedAttributesOf(fd);
       int stored = file.stored;
-      keepOpened(path, std::move(file));
+      keepOpened(l.directory, name, std::move(file));
       return stored;
     }
   }
-  return storedAttributes(path);
+  return storedAttributes(hostPathIn(l.directory, name));
 }
 
 uint8_t selectiveOf(const Listing& l, Entry& entry) {

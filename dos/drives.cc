@@ -440,10 +440,15 @@ HostPath resolvePathUnchecked(const std::string& dosPath) {
   size_t cut = dosPath.rfind('\\');
   const bool whole = dosPath.size() > 3 && dosPath[1] == ':' && dosPath[2] == '\\' && plainLastName(dosPath, cut);
   if (whole && cut + 1 == filesDirectory.text.size() && dosPath.compare(0, cut + 1, filesDirectory.text) == 0) {
+    // Once a file of a listing: the two paths are put together in place.
     HostPath path;
-    const std::string name = dosPath.substr(cut + 1);
-    path.host = filesDirectory.hostPrefix + dosNameToHost(name);
-    path.dosFull = filesDirectory.dosPrefix + name;
+    const std::string_view name = std::string_view(dosPath).substr(cut + 1);
+    path.host.reserve(filesDirectory.hostPrefix.size() + name.size() * 3);
+    path.host = filesDirectory.hostPrefix;
+    appendDosNameAsHost(path.host, name);
+    path.dosFull.reserve(filesDirectory.dosPrefix.size() + name.size());
+    path.dosFull = filesDirectory.dosPrefix;
+    path.dosFull += name;
     path.exists = true;
     path.checked = false;
     return path;
@@ -556,7 +561,9 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   const bool ascii = std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
   if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii)) {
     filesDirectory.text = directory;
-    filesDirectory.hostPrefix = hostJoin(resolved.path.host, "");
+    // (Assigned in the room of the last: this is done for every directory.)
+    filesDirectory.hostPrefix.assign(resolved.path.host == "/" ? "" : resolved.path.host);
+    filesDirectory.hostPrefix += '/';
     filesDirectory.dosPrefix = resolved.path.dosFull;
     if (filesDirectory.dosPrefix.back() != '\\') filesDirectory.dosPrefix += '\\';
   }

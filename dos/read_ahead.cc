@@ -232,26 +232,40 @@ int listDirectory(const std::string& host, int subdirectoryAttributes, struct st
   return 1;
 }
 
-// The files `names` of `d`, under the lock; the first of them `read`
-// already, the rest queued in groups.
-void setFiles(Directory& d, std::vector<std::string> names, std::vector<AheadFile> read = {}) {
-  d.files.clear();
-  d.byName.clear();
-  d.nextTaken = 0;
-  d.groups.clear();
-  d.nextGroup = 0;
-  d.files.reserve(names.size());
+// The files of a directory, made ready without the lock: the first of
+// them read already, the rest queued in groups.
+struct FileSet {
+  std::vector<FileItem> files;
+  std::vector<Group> groups;
+  size_t readFiles = 0, readBytes = 0;
+};
+
+FileSet fileSet(std::vector<std::string> names, std::vector<AheadFile> read = {}) {
+  FileSet set;
+  set.files.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    d.files.push_back(FileItem{std::move(names[i]), State::queued, nullptr});
+    set.files.push_back(FileItem{std::move(names[i]), State::queued, nullptr});
     if (i < read.size()) {
-      filesHeld += 1;
-      bytesHeld += read[i].bytes.size();
-      d.files.back().file = std::make_unique<AheadFile>(std::move(read[i]));
-      d.files.back().state = State::done;
+      set.readFiles += 1;
+      set.readBytes += read[i].bytes.size();
+      set.files.back().file = std::make_unique<AheadFile>(std::move(read[i]));
+      set.files.back().state = State::done;
     }
   }
-  for (size_t first = read.size(); first < d.files.size(); first += groupFiles)
-    d.groups.push_back(Group{first, std::min(groupFiles, d.files.size() - first), State::queued});
+  for (size_t first = read.size(); first < set.files.size(); first += groupFiles)
+    set.groups.push_back(Group{first, std::min(groupFiles, set.files.size() - first), State::queued});
+  return set;
+}
+
+// Gives `d` the files `set`, under the lock.
+void setFiles(Directory& d, FileSet&& set) {
+  d.files = std::move(set.files);
+  d.groups = std::move(set.groups);
+  d.byName.clear();
+  d.nextTaken = 0;
+  d.nextGroup = 0;
+  filesHeld += set.readFiles;
+  bytesHeld += set.readBytes;
   d.groupsLeft = d.groups.size();
   if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
 }
@@ -356,15 +370,19 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
         read.push_back(readFile(joined(host, files[i])));
         readBytes += read.back().bytes.size();
       }
+    FileSet set = fileSet(std::move(files), std::move(read));
     held.lock();
     d.listed = std::move(made);
     d.listError = listed ? 0 : (error ? error : EIO);
     if (d.dropped) {
-      for (const AheadFile& file : read)
-        if (file.fd >= 0) garbage.fds.push_back(file.fd);
-      setFiles(d, {});
+      for (FileItem& item : set.files)
+        if (item.file) {
+          if (item.file->fd >= 0) garbage.fds.push_back(item.file->fd);
+          garbage.files.push_back(std::move(item.file));
+        }
+      setFiles(d, FileSet{});
     } else {
-      setFiles(d, std::move(files), std::move(read));
+      setFiles(d, std::move(set));
     }
     d.listing = State::done;
     if (programWaits) workDone.notify_one();
@@ -376,18 +394,19 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   for (size_t i = work.group->first; i < work.group->first + work.group->count; ++i)
     if (d.files[i].state == State::working) paths.emplace_back(i, joined(d.host, d.files[i].name));
   held.unlock();
-  std::vector<AheadFile> read;
-  for (const auto& [index, path] : paths) read.push_back(readFile(path));
+  std::vector<std::unique_ptr<AheadFile>> read;
+  for (const auto& [index, path] : paths) read.push_back(std::make_unique<AheadFile>(readFile(path)));
   held.lock();
   for (size_t k = 0; k < paths.size(); ++k) {
     FileItem& item = d.files[paths[k].first];
     if (d.dropped || item.state != State::working) {
-      if (read[k].fd >= 0) close(read[k].fd);
+      if (read[k]->fd >= 0) garbage.fds.push_back(read[k]->fd);
+      garbage.files.push_back(std::move(read[k]));
       continue;
     }
     filesHeld += 1;
-    bytesHeld += read[k].bytes.size();
-    item.file = std::make_unique<AheadFile>(std::move(read[k]));
+    bytesHeld += read[k]->bytes.size();
+    item.file = std::move(read[k]);
     item.state = State::done;
   }
   work.group->state = State::done;
@@ -448,10 +467,9 @@ std::shared_ptr<Directory> find(const std::string& host) {
   return found == byHost.end() ? nullptr : found->second;
 }
 
-// The record of `host`, with those before it dropped: the program goes on
-// in order. Null when there is none.
-std::shared_ptr<Directory> reach(const std::string& host) {
-  std::shared_ptr<Directory> found = find(host);
+// The record `found` (one of find's), with those before it dropped: the
+// program goes on in order. Null when there is none.
+std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
   if (!found) return nullptr;
   size_t erased = 0;
   for (; directories.front() != found; ++erased) {
@@ -482,15 +500,16 @@ namespace {
 
 void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes) {
   if (workerCount() == 0) return;
-  std::lock_guard<SpinningMutex> held(lock);
-  if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
-  startWorkers();
+  // Made before the lock is taken: the threads wait on it.
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   d->pattern = namePattern;
   d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
   d->hasListing = 1;
+  std::lock_guard<SpinningMutex> held(lock);
+  if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
+  startWorkers();
   byHost.emplace(d->host, d);
   directories.push_back(std::move(d));
   // Sleeping threads are woken for a few directories at a time, not for
@@ -512,13 +531,14 @@ void readAheadListing(const std::string& hostDirectory) { queueDirectory(hostDir
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   if (workerCount() == 0) return;
+  auto d = std::make_shared<Directory>();
+  d->host = hostDirectory;
+  FileSet set = fileSet(hostNames);
   std::lock_guard<SpinningMutex> held(lock);
   if (find(hostDirectory)) return;
   startWorkers();
   // The directory the program is in comes before any it has yet to reach.
-  auto d = std::make_shared<Directory>();
-  d->host = hostDirectory;
-  setFiles(*d, hostNames);
+  setFiles(*d, std::move(set));
   byHost.emplace(d->host, d);
   directories.push_front(std::move(d));
   dispatched = 0;
@@ -531,7 +551,7 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
-  std::shared_ptr<Directory> d = reach(hostDirectory);
+  std::shared_ptr<Directory> d = reach(std::move(existing));
   if (d->listing == State::queued) {
     // No thread has begun it: the program's own listing is as quick.
     d->listing = State::working;
@@ -592,7 +612,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
     }
   }
   std::unique_lock<SpinningMutex> held(lock);
-  std::shared_ptr<Directory> d = reach(hostDirectory);
+  std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
   current = d;
   FileItem* found = findItem(*d, hostName);
