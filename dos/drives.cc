@@ -52,7 +52,12 @@ std::string realPathOf(const std::string& path) {
 }
 
 std::string dosForm(char letter, const std::vector<std::string>& components) {
-  std::string out = std::string(1, letter) + ":\\";
+  size_t size = 3;
+  for (const std::string& component : components) size += component.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += letter;
+  out += ":\\";
   for (size_t i = 0; i < components.size(); ++i) {
     if (i) out += '\\';
     out += components[i];
@@ -240,7 +245,7 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
   while (start <= rest.size()) {
     size_t end = rest.find('\\', start);
     if (end == std::string::npos) end = rest.size();
-    std::string component = rest.substr(start, end - start);
+    const std::string_view component = std::string_view(rest).substr(start, end - start);
     start = end + 1;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
@@ -248,23 +253,25 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
       continue;
     }
     // The host would take a "/" as a separator of its own.
-    if (component.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    if (component.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
       raiseError(errorBadFileName, dosPath + ": Bad file name");
-    wanted.push_back(component);
+    wanted.emplace_back(component);
   }
 
-  std::string host = drive.root;
+  std::string host;
   result.isDirectory = true;
   result.path.exists = true;
   // The directories this path shares with the last one are not looked up again.
   size_t from = 0;
   if (onTheWay.valid && onTheWay.drive == result.drive)
     while (from < onTheWay.wanted.size() && from < wanted.size() && onTheWay.wanted[from] == wanted[from]) ++from;
+  result.components.reserve(wanted.size());
   if (from > 0) {
     host = onTheWay.hosts[from - 1];
     result.components.assign(onTheWay.components.begin(), onTheWay.components.begin() + long(from));
-  } else if (wanted.empty()) {
-    readyDrive(result.drive, dosPath);
+  } else {
+    host = drive.root;
+    if (wanted.empty()) readyDrive(result.drive, dosPath);
   }
   std::vector<std::string> newHosts;  // of the directories past those shared
   size_t directoryNames = from;
@@ -272,7 +279,8 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
     bool last = i + 1 == wanted.size();
     bool isDirectory = false;
     if (last && !checkLast) {
-      host = hostJoin(host, dosNameToHost(wanted[i]));
+      if (host != "/") host += '/';
+      appendDosNameAsHost(host, wanted[i]);
       result.components.push_back(wanted[i]);
       result.path.checked = false;
       break;
