@@ -531,6 +531,12 @@ void readAheadListing(const std::string& hostDirectory) { queueDirectory(hostDir
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   if (workerCount() == 0) return;
+  {
+    // A directory searched again at once (a place looked up, then searched)
+    // is queued once: its files are not made ready twice.
+    std::lock_guard<SpinningMutex> held(lock);
+    if (find(hostDirectory)) return;
+  }
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   FileSet set = fileSet(hostNames);
