@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Runs txtfind beside cat, GNU grep, ripgrep and find on the same generated
 # data (the same on every machine: bench/make_corpus and bench/make_tree),
-# with repeated runs under hyperfine, and prints each ratio of medians beside
-# its target. Needs hyperfine and ripgrep (Debian: apt-get install hyperfine
-# ripgrep). Usage: bench/compare.sh [BUILD_DIR] [MIB] [RUNS]
+# with repeated runs of the two commands of each row taken in turn, and
+# prints each ratio of medians beside its target. Needs ripgrep and python3
+# (Debian: apt-get install ripgrep python3). Usage:
+# bench/compare.sh [BUILD_DIR] [MIB] [RUNS]
 set -eu
 build=$(realpath "${1:-build}")
 mib=${2:-1024}
 runs=${3:-5}
-for tool in hyperfine rg; do
-  command -v "$tool" >/dev/null || { echo "compare.sh needs $tool (apt-get install hyperfine ripgrep)"; exit 2; }
+for tool in rg python3; do
+  command -v "$tool" >/dev/null || { echo "compare.sh needs $tool (apt-get install ripgrep python3)"; exit 2; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/txtfind-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -34,17 +35,36 @@ script() {  # name, then the command line
   echo "$work/$name.sh"
 }
 
-# The median of a command's runs, in seconds. Failures are allowed: the tree
-# list alone is timed through txtfind's stop at a missing text.
-median() {
-  hyperfine -i -w 1 -r "$runs" --output=pipe --export-json m.json "$1" >/dev/null 2>&1
-  python3 -c 'import json; print("%.3f" % json.load(open("m.json"))["results"][0]["median"])'
+# The medians, in seconds, of two commands run in turn: a warm-up of each,
+# then RUNS runs of the one and of the other, one after the other. A machine
+# whose speed drifts (the other tenants of a VM) then weighs on both alike,
+# where a block of runs of one and then a block of the other catch two
+# different moments (the same command measured 1.7 s and 2.3 s in one
+# run of this script that way). Failures are allowed: the tree list alone is
+# timed through txtfind's stop at a missing text.
+medians() {
+  local i start end
+  "$1" >/dev/null 2>&1 || true
+  "$2" >/dev/null 2>&1 || true
+  : > times.txt
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N); "$1" >/dev/null 2>&1 || true; end=$(date +%s%N)
+    echo "1 $((end - start))" >> times.txt
+    start=$(date +%s%N); "$2" >/dev/null 2>&1 || true; end=$(date +%s%N)
+    echo "2 $((end - start))" >> times.txt
+  done
+  python3 -c '
+import statistics
+runs = {"1": [], "2": []}
+for line in open("times.txt"):
+    which, ns = line.split()
+    runs[which].append(int(ns) / 1e9)
+print("%.3f %.3f" % (statistics.median(runs["1"]), statistics.median(runs["2"])))'
 }
 
 row() {  # label, txtfind script, reference script, target ratio
   local ours theirs
-  ours=$(median "$2")
-  theirs=$(median "$3")
+  read -r ours theirs <<< "$(medians "$2" "$3")"
   printf '%-58s %8s %8s %6s  <= %s\n' "$1" "$ours" "$theirs" \
     "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "$4"
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
+#include "dos/read_ahead.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -266,3 +268,30 @@ TEST_F(Faults, aFifoOrADeviceIsNeverOpened) {
 }
 
 }  // namespace
+
+// Files read ahead hold their descriptors until their turn: under a low
+// limit on descriptors, a directory of many files is still searched whole.
+TEST(DescriptorLimit, aDirectoryOfManyFilesIsSearchedWithFewDescriptors) {
+  TempDrive drive;
+  constexpr int files = 1500;
+  for (int i = 0; i < files; ++i) drive.write("D/F" + std::to_string(10000 + i) + ".TXT", "a main line\r\n");
+  // The threads of earlier tests must not be running at the fork, where
+  // one of them could hold the lock the child then waits on for ever.
+  endReadAhead();
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit few{96, 96};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(3);
+    installScriptedMachine(0);
+    const int status = runTxtfind({"C:\\D\\*.TXT", "\"main\"", "//C:\\OUT.TXT"});
+    _exit(status == 0 ? 0 : 10 + status);
+  }
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  ASSERT_TRUE(WIFEXITED(childStatus));
+  EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+  const std::string copy = drive.read("OUT.TXT");
+  size_t headers = 0;
+  for (size_t at = 0; (at = copy.find("FILE: C:\\D\\F", at)) != std::string::npos; ++at) ++headers;
+  EXPECT_EQ(headers, size_t(files));
+}

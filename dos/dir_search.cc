@@ -370,10 +370,10 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     return ahead;
   }
   struct stat info;
-  int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 && !directory.checked) {
     directory = resolveDirectoryOf(pattern, namePattern, 1);
-    fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) raiseListingError(directory, errno);
   if (fstat(fd, &info) != 0) {

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/read_ahead.h"
 
 namespace {
 
@@ -91,8 +93,12 @@ const Listing* listingOf(const std::string& hostDirectory, const struct stat& in
     return &found->second;
   if (found != listings.end()) listings.erase(found);
 
-  DIR* dir = opendir(hostDirectory.c_str());
-  if (dir == nullptr) return nullptr;
+  const int fd = openReleasing(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
   Listing listing;
   listing.device = info.st_dev;
   listing.inode = info.st_ino;

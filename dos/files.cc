@@ -18,6 +18,7 @@
 #include "dos/dir_search.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
+#include "dos/read_ahead.h"
 
 namespace {
 
@@ -162,11 +163,11 @@ void openReading(int number, const std::string& path, Mode mode) {
       ahead = AheadFile{};
     }
   }
-  if (fd < 0) fd = open(resolved.host.c_str(), flags);
+  if (fd < 0) fd = openReleasing(resolved.host.c_str(), flags);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
     resolved = resolvePath(path);
     if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
-    fd = open(resolved.host.c_str(), flags);
+    fd = openReleasing(resolved.host.c_str(), flags);
   }
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   if (!haveInfo && fstat(fd, &info) != 0) {
@@ -217,7 +218,7 @@ void openReading(int number, const std::string& path, Mode mode) {
 void openWriting(int number, const std::string& path, int flags) {
   checkFreeNumber(number);
   HostPath resolved = resolvePath(path);
-  int fd = open(resolved.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  int fd = openReleasing(resolved.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info;
@@ -303,7 +304,7 @@ void openScratchFile(int number) {
   checkFreeNumber(number);
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == 0) directory = "/tmp";
-  int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = openReleasing(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {
     // A file system without unnamed files: a named one, gone at once.
     std::string name = std::string(directory) + "/txtfind-XXXXXX";
@@ -334,9 +335,9 @@ void copyFileContents(const std::string& from, const std::string& to) {
   HostPath source = resolvePath(from);
   HostPath target = resolvePath(to);
   if (!source.exists) raiseError(errorFileNotFound, source.dosFull + ": No such file or directory");
-  int in = open(source.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int in = openReleasing(source.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) raiseOpenError(source.dosFull, errno);
-  int out = open(target.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int out = openReleasing(target.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (out < 0) {
     int error = errno;
     close(in);
@@ -377,7 +378,7 @@ int lockFile(const std::string& path) {
   if (lockFd >= 0) return 1;
   HostPath resolved = resolvePath(path);
   // No O_TRUNC: a file another run holds must not change.
-  int fd = open(resolved.host.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int fd = openReleasing(resolved.host.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;

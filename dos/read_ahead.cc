@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,7 +30,12 @@ namespace {
 
 // How far ahead of the program the threads go.
 constexpr size_t aheadDirectories = 256;
-constexpr size_t aheadFiles = 1024;  // files read and not yet taken
+// Files read and not yet taken: each holds its descriptor until its turn,
+// so the window takes at most a quarter of the descriptors the host allows
+// (a directory of 100,000 files ran out of them under the usual limit of
+// 1,024 with a window of 1,024). 256 are as quick as 1,024 were.
+constexpr size_t aheadFilesMost = 256;
+size_t aheadFiles = aheadFilesMost;
 constexpr size_t aheadBytes = 16 << 20;
 // A file up to this size is read whole; a larger one is only opened.
 constexpr off_t wholeFileBytes = 256 * 1024;
@@ -38,7 +44,8 @@ constexpr size_t groupFiles = 16;
 // A directory with no more matching files than this has them read with its
 // listing, in the one piece of work (a tree has a few files a directory),
 // as long as they stay within this many bytes.
-constexpr size_t listedFiles = 32;
+constexpr size_t listedFilesMost = 32;
+size_t listedFiles = listedFilesMost;
 constexpr size_t listedBytes = 1 << 20;
 
 enum class State : unsigned char { queued, working, done, taken };
@@ -452,6 +459,12 @@ int workerCount() {
 
 void startWorkers() {
   if (!workers.empty() || workerCount() == 0) return;
+  rlimit descriptors{};
+  const size_t allowed = getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY
+                             ? size_t(descriptors.rlim_cur)
+                             : SIZE_MAX;
+  aheadFiles = std::min(aheadFilesMost, allowed / 4);
+  listedFiles = std::min(listedFilesMost, allowed / 32);
   // The threads take no signal: the program's handlers run on its own thread.
   sigset_t all, previous;
   sigfillset(&all);
@@ -688,6 +701,20 @@ void stopReadAhead() {
   if (workerCount() == 0) return;
   std::lock_guard<SpinningMutex> held(lock);
   dropAll();
+  garbage.takeFrom(gathered);
+  garbage.dispose();
+}
+
+int releaseDescriptors() {
+  if (workerCount() == 0) return 0;
+  stopReadAhead();
+  return 1;
+}
+
+int openReleasing(const char* path, int flags, mode_t mode) {
+  int fd = open(path, flags, mode);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && releaseDescriptors()) fd = open(path, flags, mode);
+  return fd;
 }
 
 void endReadAhead() {

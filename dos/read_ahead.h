@@ -120,5 +120,14 @@ void freeLater(std::shared_ptr<void> object);
 /// for a key, or its search ends).
 void stopReadAhead();
 
+/// What stopReadAhead does, when the program has run out of descriptors:
+/// 1 when the threads held any that are now closed, so that an open may be
+/// tried again.
+int releaseDescriptors();
+
+/// open(2) for the program's own files: out of descriptors, it has the
+/// threads close theirs and tries once more.
+int openReleasing(const char* path, int flags, mode_t mode = 0);
+
 /// Stops the threads (at the end of a run).
 void endReadAhead();
