@@ -592,7 +592,11 @@ void handOverGarbage() {
   if (gathered.size() < garbageBatch) return;
   std::lock_guard<SpinningMutex> held(lock);
   garbage.takeFrom(gathered);
-  workToDo.notify_one();
+  // A thread takes it up between two pieces of work. One asleep is woken
+  // only for a large heap or many descriptors: a wake-up for each batch was
+  // 5,000 system calls of the program's in a tree search.
+  if (sleeping && (garbage.size() >= 8 * garbageBatch || garbage.fds.size() >= aheadFiles / 2))
+    workToDo.notify_one();
 }
 
 // Hands `item`, read, to the program.
