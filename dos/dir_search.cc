@@ -187,11 +187,11 @@ void sortInDosOrder(const Names& names, std::vector<Entry>& entries) {
   entries = std::move(sorted);
 }
 
+}  // namespace
+
 // One directory listed whole, in DOS order, with what is known of each
 // entry's attributes. The last listing is kept: a search list looks up an
 // entry and then searches it, two searches of one directory in a row.
-}  // namespace
-
 struct DirectoryListing {
   DirectoryListing() = default;
   DirectoryListing(const DirectoryListing&) = delete;
@@ -213,7 +213,6 @@ struct DirectoryListing {
 namespace {
 
 using Listing = DirectoryListing;
-
 
 struct Search {
   std::shared_ptr<Listing> listing;
