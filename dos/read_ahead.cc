@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -18,7 +19,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -446,12 +449,32 @@ void workLoop() {
   }
 }
 
+// The processors this process may run on: those of its affinity (taskset,
+// a cpuset), and no more than a CPU quota of its cgroup allows. The
+// machine's count alone put four spinning threads on one processor under
+// taskset, and the tree search took half again as long.
+unsigned processorsToRunOn() {
+  unsigned count = std::thread::hardware_concurrency();
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) count = unsigned(CPU_COUNT(&set));
+  if (FILE* quota = fopen("/sys/fs/cgroup/cpu.max", "re")) {
+    char limit[32];
+    long period = 0;
+    if (fscanf(quota, "%31s %ld", limit, &period) == 2 && strcmp(limit, "max") != 0 && period > 0) {
+      const long allowed = (atol(limit) + period - 1) / period;
+      if (allowed >= 1 && unsigned(allowed) < count) count = unsigned(allowed);
+    }
+    fclose(quota);
+  }
+  return count;
+}
+
 int workerCount() {
   // Four threads keep ahead of the program on a tree, where they list
   // and sort the directories as well as read the files; more only share
   // the same work out (measured with 2 to 8 on trees and large directories).
   static const int count = [] {
-    unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = processorsToRunOn();
     return cores <= 1 ? 0 : int(std::min(cores - 1, 4u));
   }();
   return count;
