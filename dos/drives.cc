@@ -22,6 +22,15 @@
 
 namespace {
 
+// Whether `name` holds what the host would take as a separator of its own
+// ("/", or a NUL that ends its string). (A loop: find_first_of calls memchr
+// once for each byte, and this is asked for every name of every path.)
+bool holdsHostSeparator(std::string_view name) {
+  for (char c : name)
+    if (c == '/' || c == 0) return true;
+  return false;
+}
+
 struct Drive {
   bool mapped = false;
   std::string root;                     // host directory, no trailing "/"
@@ -231,7 +240,7 @@ FilesDirectory filesDirectory;
 bool plainLastName(const std::string& dosPath, size_t cut) {
   size_t length = dosPath.size() - cut - 1;
   if (length == 0 || (length <= 2 && dosPath.find_first_not_of('.', cut + 1) == std::string::npos)) return false;
-  return dosPath.find_first_of(std::string("/\0", 2), cut + 1) == std::string::npos;
+  return !holdsHostSeparator(std::string_view(dosPath).substr(cut + 1));
 }
 
 // With `checkLast` 0 the last name is not looked up: it is taken as spelled,
@@ -259,7 +268,7 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
       continue;
     }
     // The host would take a "/" as a separator of its own.
-    if (component.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+    if (holdsHostSeparator(component))
       raiseError(errorBadFileName, dosPath + ": Bad file name");
     wanted.emplace_back(component);
   }
@@ -538,7 +547,7 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
       if (!wanted.empty()) wanted.pop_back();
       continue;
     }
-    if (component.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
+    if (holdsHostSeparator(component)) return "";
     wanted.push_back(component);
   }
   std::string host = drive.root;

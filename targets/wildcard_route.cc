@@ -22,7 +22,9 @@ std::string directoryPrefix(const std::string& place) {
 }
 
 int isWildcardPlace(const std::string& place) {
-  return place.find_first_of("*?") != std::string::npos ? 1 : 0;
+  for (char c : place)
+    if (c == '*' || c == '?') return 1;
+  return 0;
 }
 
 void searchWildcardPlace() {
