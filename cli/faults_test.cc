@@ -53,6 +53,9 @@ Outcome runAsUser(const TempDrive& drive, const std::vector<std::string>& argume
   };
   if (geteuid() != 0) return runHere();
   nftw(drive.root().c_str(), chownEntry, 16, FTW_PHYS);
+  // The read-ahead threads of earlier runs must not be running at the fork,
+  // where one of them could hold the lock the child then waits on for ever.
+  endReadAhead();
   int channel[2];
   if (pipe(channel) != 0) return {};
   pid_t child = fork();

@@ -87,8 +87,9 @@ struct Directory {
 };
 
 // The lock is held for a few hundred nanoseconds at a time, by the program
-// once a file and by each thread once a group: a waiter spins a little
-// before it sleeps, since a wake-up costs the holder a system call.
+// once a directory or a batch and by each thread once a piece of work: a
+// waiter spins a little before it sleeps, since a wake-up costs the holder
+// a system call.
 class SpinningMutex {
  public:
   SpinningMutex() {
@@ -140,12 +141,16 @@ struct Garbage {
   std::vector<std::string> bytes;
 
   size_t size() const { return fds.size() + objects.size() + files.size() + bytes.size(); }
+  // `other` keeps its room for the next batch.
   void takeFrom(Garbage& other) {
     fds.insert(fds.end(), other.fds.begin(), other.fds.end());
     for (auto& object : other.objects) objects.push_back(std::move(object));
     for (auto& file : other.files) files.push_back(std::move(file));
     for (auto& block : other.bytes) bytes.push_back(std::move(block));
-    other = Garbage{};
+    other.fds.clear();
+    other.objects.clear();
+    other.files.clear();
+    other.bytes.clear();
   }
   void dispose() {
     for (int fd : fds) close(fd);
