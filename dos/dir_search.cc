@@ -80,7 +80,10 @@ void keepOpened(const std::string& directory, std::string_view name, AheadFile f
   if (opened.file.fd >= 0) close(opened.file.fd);
   // Once a file of a search: the path is put together in the room of the
   // last one.
-  opened.host.assign(directory == "/" ? "" : directory);
+  if (directory == "/")
+    opened.host.clear();
+  else
+    opened.host.assign(directory);
   opened.host += '/';
   opened.host += name;
   opened.file = std::move(file);
@@ -417,17 +420,22 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
 }
 
 
-Search startSearch(std::string pattern, int mask, int wholeDirectory) {
-  if (wholeDirectory && !pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\'))
-    pattern += "*.*";
-  Search started;
+// Starts `started` afresh; its vector keeps its room (a search of a tree
+// starts one for every directory).
+void startSearch(Search& started, const std::string& pattern, int mask, int wholeDirectory) {
+  started.listing.reset();
+  started.matching.clear();
+  started.next = 0;
   std::string namePattern;
-  started.listing = listingOf(pattern, namePattern);
+  if (wholeDirectory && !pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\'))
+    started.listing = listingOf(pattern + "*.*", namePattern);
+  else
+    started.listing = listingOf(pattern, namePattern);
   started.mask = mask;
   const Listing& l = *started.listing;
+  started.matching.reserve(l.entries.size());
   for (uint32_t i = 0; i < l.entries.size(); ++i)
     if (nameMatchesPattern(l.names[l.entries[i].dos], namePattern)) started.matching.push_back(i);
-  return started;
 }
 
 // The next entry that the mask lets through, its attributes in `attributes`
@@ -487,8 +495,7 @@ uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName)
 }
 
 std::string findFirstEntry(const std::string& pattern, int mask) {
-  search = Search{};
-  search = startSearch(pattern, mask, 1);
+  startSearch(search, pattern, mask, 1);
   // The files of a large directory that no thread has read are read ahead
   // now, in the order the search returns them.
   const Listing& l = *search.listing;
@@ -529,7 +536,8 @@ void readAheadSubdirectories(const std::string& listing) {
 }
 
 uint8_t attributesOfPath(const std::string& dosPath) {
-  Search own = startSearch(dosPath, 0x37, 0);
+  Search own;
+  startSearch(own, dosPath, 0x37, 0);
   uint8_t attributes = 0;
   if (nextMatch(own, attributes, 1).empty())
     raiseError(errorFileNotFound, dosPath + ": No such file or directory");

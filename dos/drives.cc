@@ -459,12 +459,11 @@ void changeDirectory(const std::string& dosPath) {
 
 HostPath resolvePath(const std::string& dosPath) { return resolve(dosPath).path; }
 
-HostPath resolvePathUnchecked(const std::string& dosPath) {
+void resolvePathUnchecked(const std::string& dosPath, HostPath& path) {
   size_t cut = dosPath.rfind('\\');
   const bool whole = dosPath.size() > 3 && dosPath[1] == ':' && dosPath[2] == '\\' && plainLastName(dosPath, cut);
   if (whole && cut + 1 == filesDirectory.text.size() && dosPath.compare(0, cut + 1, filesDirectory.text) == 0) {
     // Once a file of a listing: the two paths are put together in place.
-    HostPath path;
     const std::string_view name = std::string_view(dosPath).substr(cut + 1);
     path.host.reserve(filesDirectory.hostPrefix.size() + name.size() * 3);
     path.host = filesDirectory.hostPrefix;
@@ -474,9 +473,9 @@ HostPath resolvePathUnchecked(const std::string& dosPath) {
     path.dosFull += name;
     path.exists = true;
     path.checked = false;
-    return path;
+    return;
   }
-  HostPath path = resolve(dosPath, 0).path;
+  path = resolve(dosPath, 0).path;
   if (whole) {
     const std::string name = dosPath.substr(cut + 1);
     const std::string hostName = dosNameToHost(name);
@@ -487,7 +486,6 @@ HostPath resolvePathUnchecked(const std::string& dosPath) {
       filesDirectory.dosPrefix = path.dosFull.substr(0, path.dosFull.size() - name.size());
     }
   }
-  return path;
 }
 
 namespace {

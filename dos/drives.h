@@ -45,8 +45,9 @@ HostPath resolvePath(const std::string& dosPath);
 
 /// resolvePath without a look at the last name: it is taken as spelled (its
 /// host form), `checked` is false, and whoever opens it finds out whether it
-/// is there (and, if not, resolves the path the full way).
-HostPath resolvePathUnchecked(const std::string& dosPath);
+/// is there (and, if not, resolves the path the full way). Into `path`,
+/// whose strings keep their room (the open of every file of a tree).
+void resolvePathUnchecked(const std::string& dosPath, HostPath& path);
 
 /// The host directory of `dosPath` (its part before the last "\", or before
 /// the name after "X:") as the names are spelled, without a look at the

@@ -148,7 +148,10 @@ void openReading(int number, const std::string& path, Mode mode) {
   // is looked up the full way (another case, a name given in code page 437).
   // Non-blocking so that a FIFO is refused rather than waited on.
   constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  HostPath resolved = resolvePathUnchecked(path);
+  // Kept from open to open, as the slot's path is: a search of a tree opens
+  // every file through here.
+  static HostPath resolved;
+  resolvePathUnchecked(path, resolved);
   AheadFile ahead;
   int fd = takeOpenedFile(resolved.host, ahead) ? ahead.fd : -1;
   // A file opened before its turn whose name has gone since (removed, or
@@ -194,11 +197,13 @@ void openReading(int number, const std::string& path, Mode mode) {
   // The buffer is kept from file to file: a search of many small files
   // must not allocate and clear 256 KiB for each.
   PageBuffer buffer = std::move(file.buffer);
+  std::string dosPath = std::move(file.dosPath);
   file = OpenFile{};
   file.buffer = std::move(buffer);
   file.fd = fd;
   file.mode = mode;
-  file.dosPath = std::move(resolved.dosFull);
+  file.dosPath = std::move(dosPath);
+  file.dosPath.assign(resolved.dosFull);
   file.length = info.st_size;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
   // A small file read ahead is in the buffer already, as a first read would
@@ -527,7 +532,6 @@ void closeFile(int number) {
   if (!fileIsOpen(number)) return;
   OpenFile& file = files[number];
   int fd = file.fd;
-  std::string dosPath = file.dosPath;
   try {
     flush(file);
   } catch (...) {
@@ -536,12 +540,16 @@ void closeFile(int number) {
     throw;
   }
   const Mode mode = file.mode;
+  std::string dosPath = std::move(file.dosPath);
   PageBuffer buffer = std::move(file.buffer);
   file = OpenFile{};
   file.buffer = std::move(buffer);
-  // Only a close of a written file has anything to report.
+  // Only a close of a written file has anything to report. A read one
+  // leaves its path's room to the slot's next open.
   if (mode != Mode::output) {
     closeLater(fd);
+    dosPath.clear();
+    file.dosPath = std::move(dosPath);
     return;
   }
   if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);

@@ -32,8 +32,11 @@ void searchWildcardPlace() {
   runStep([&] { name = findFirstEntry(settings.placeToSearch, attrHidden); });
   if (name.empty()) return;
   const std::string prefix = directoryPrefix(settings.placeToSearch);
+  std::string path;  // one string for all the paths: a tree has many
   while (!name.empty()) {
-    searchNamedFile(prefix + name);
+    path.assign(prefix);
+    path += name;
+    searchNamedFile(path);
     name = findNextEntry();
   }
   if (!settings.startDirectory.empty() && settings.startDirectory.back() == '\\')
