@@ -152,9 +152,15 @@ struct Garbage {
     other.files.clear();
     other.bytes.clear();
   }
+  // The vectors keep their room: batches go round between the program and
+  // the threads, and growing four vectors again for each cost the program
+  // more than the frees they carry.
   void dispose() {
     for (int fd : fds) close(fd);
-    *this = Garbage{};
+    fds.clear();
+    objects.clear();
+    files.clear();
+    bytes.clear();
   }
 };
 Garbage garbage;  // under the lock
@@ -436,7 +442,7 @@ void workLoop() {
   for (;;) {
     if (ending) return;
     if (garbage.size() >= garbageBatch) {
-      Garbage batch;
+      static thread_local Garbage batch;
       std::swap(batch, garbage);
       held.unlock();
       batch.dispose();
