@@ -255,7 +255,11 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
 
   // The names to follow, "." and ".." applied as DOS applies them.
   std::vector<std::string> wanted;
-  if (rest.empty() || rest[0] != '\\') wanted = drive.current;
+  const bool fromCurrent = rest.empty() || rest[0] != '\\';
+  // Room for every name at once: growing it name by name moved the names
+  // again at each step, for every directory of a tree.
+  wanted.reserve((fromCurrent ? drive.current.size() : 0) + size_t(std::count(rest.begin(), rest.end(), '\\')) + 1);
+  if (fromCurrent) wanted = drive.current;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find('\\', start);
@@ -583,7 +587,10 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii)) {
     filesDirectory.text = directory;
     // (Assigned in the room of the last: this is done for every directory.)
-    filesDirectory.hostPrefix.assign(resolved.path.host == "/" ? "" : resolved.path.host);
+    if (resolved.path.host == "/")
+      filesDirectory.hostPrefix.clear();
+    else
+      filesDirectory.hostPrefix.assign(resolved.path.host);
     filesDirectory.hostPrefix += '/';
     filesDirectory.dosPrefix = resolved.path.dosFull;
     if (filesDirectory.dosPrefix.back() != '\\') filesDirectory.dosPrefix += '\\';
