@@ -468,24 +468,23 @@ int64_t fileLength(int number) {
   return file.position;
 }
 
-void writeLine(int number, std::string_view text) { writeLine(number, text, {}, {}); }
+namespace {
 
-void writeLine(int number, std::string_view first, std::string_view second, std::string_view third) {
-  OpenFile& file = fileInMode(number, Mode::output);
-  const std::string_view parts[] = {first, second, third, std::string_view("\r\n", 2)};
+// Appends the `count` parts to the output file `file`.
+void appendParts(OpenFile& file, const std::string_view* parts, size_t count) {
   size_t size = 0;
-  for (std::string_view part : parts) size += part.size();
+  for (size_t i = 0; i < count; ++i) size += parts[i].size();
   file.position += int64_t(size);
   if (file.bufferLength + size > file.buffer.size()) flush(file);
   if (size >= file.buffer.size()) {
-    for (std::string_view part : parts) writeOut(file, part.data(), part.size());
+    for (size_t i = 0; i < count; ++i) writeOut(file, parts[i].data(), parts[i].size());
     return;
   }
   // (An empty view may point nowhere: only its bytes are copied.)
-  for (std::string_view part : parts) {
-    if (part.empty()) continue;
-    memcpy(file.buffer.data() + file.bufferLength, part.data(), part.size());
-    file.bufferLength += part.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (parts[i].empty()) continue;
+    memcpy(file.buffer.data() + file.bufferLength, parts[i].data(), parts[i].size());
+    file.bufferLength += parts[i].size();
   }
   // What the copy file has received reaches the disk within a moment, so
   // that a program killed outright loses at most that moment's lines.
@@ -494,6 +493,21 @@ void writeLine(int number, std::string_view first, std::string_view second, std:
     flush(file);
     file.lastFlushMs = now;
   }
+}
+
+}  // namespace
+
+void writeLine(int number, std::string_view text) { writeLine(number, text, {}, {}); }
+
+void writeLine(int number, std::string_view first, std::string_view second, std::string_view third) {
+  OpenFile& file = fileInMode(number, Mode::output);
+  const std::string_view parts[] = {first, second, third, std::string_view("\r\n", 2)};
+  appendParts(file, parts, 4);
+}
+
+void writeBytes(int number, std::initializer_list<std::string_view> parts) {
+  OpenFile& file = fileInMode(number, Mode::output);
+  appendParts(file, parts.begin(), parts.size());
 }
 
 std::string readLine(int number) {

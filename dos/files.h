@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ void writeLine(int number, std::string_view text);
 
 /// Appends `first`, `second`, `third` and CR LF to file `number`.
 void writeLine(int number, std::string_view first, std::string_view second, std::string_view third = {});
+
+/// Appends `parts` as they stand to file `number` (a record of several
+/// lines written at once).
+void writeBytes(int number, std::initializer_list<std::string_view> parts);
 
 /// Reads the next line of text file `number` (CR LF, CR or LF end a line; a
 /// 1Ah byte ends the file); 62 past the end.

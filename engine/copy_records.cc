@@ -9,16 +9,15 @@
 std::string horizontalRule() { return std::string(50, '\xC4'); }
 
 void writeFileHeaderRecord() {
-  // Written once a file: the pieces go out as they stand, with no line
-  // put together first (a search of 100,000 small files writes 100,000).
+  // Written once a file: the record's five lines go out in one append,
+  // from their pieces as they stand (a search of 100,000 small files writes
+  // 100,000).
   static const std::string rule = horizontalRule();
   static std::string folded;
-  writeLine(copyFile, std::string_view("\0", 1));
-  writeLine(copyFile, rule);
   foldCaseInto(settings.placeToSearch, folded);
-  writeLine(copyFile, "FILE: ", folded);
-  writeLine(copyFile, "SEARCHING FOR ** ", settings.searchText, " **");
-  writeLine(copyFile, " ");
+  const std::string_view lineEnd("\r\n", 2);
+  writeBytes(copyFile, {std::string_view("\0", 1), lineEnd, rule, lineEnd, "FILE: ", folded, lineEnd,
+                        "SEARCHING FOR ** ", settings.searchText, " **", lineEnd, " ", lineEnd});
 }
 
 void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  ", piece); }
