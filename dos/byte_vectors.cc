@@ -88,8 +88,10 @@ bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char*
     copy16(count - 16);  // overlapping: a space stays a space
     i = count;
   }
-  unsigned char any = 0;
-  for (size_t k = 0; k < 16; ++k) any |= other[k];
+  // (Two words, not sixteen bytes: this runs once for every line shown.)
+  uint64_t halves[2];
+  std::memcpy(halves, &other, sizeof halves);
+  unsigned char any = (halves[0] | halves[1]) != 0;
   for (; i < count; ++i) {
     unsigned char c = from[i];
     if (static_cast<unsigned char>(c - 0x20) >= 0x5F && c != 0) any = 1;

@@ -16,7 +16,7 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
 
 /// Writes `count` bytes of `from` to `to` with 00h as a space; returns
 /// whether every byte is printable ASCII (20h to 7Eh) or 00h (when not, `to`
-/// holds no glyphs and is to be written again).
+/// holds no glyphs and is to be written again). `to` may be `from`.
 bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char* to);
 
 /// Appends to `found` every offset p in `data` (`count` bytes) at which

@@ -42,6 +42,13 @@ TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
       }
       EXPECT_EQ(high, anyHigh) << length;
       EXPECT_EQ(copiedPlain, plain) << length;
+      // In place, as the pipe's output converts its lines.
+      std::string inPlace = in;
+      auto* place = reinterpret_cast<unsigned char*>(inPlace.data());
+      EXPECT_EQ(copyPlainAsciiOrNul(place, length, place), plain) << length;
+      if (plain) {
+        EXPECT_EQ(inPlace, copied) << length;
+      }
     }
   }
   std::string text = "Plain text, with a 00h at the end.";

@@ -3,6 +3,7 @@
 // system calls.
 #include "host/pipe_backend.h"
 
+#include "dos/byte_vectors.h"
 #include "dos/cp437.h"
 
 #include <cerrno>
@@ -99,13 +100,24 @@ void PipeBackend::writePlainLineParts(std::string_view first, std::string_view s
   char joined[256];  // a row: converted in one go, not part by part
   const size_t length = first.size() + second.size() + third.size();
   if (length <= sizeof joined) {
-    char* at = joined;
+    // Put together where it goes, and most often (plain ASCII, with the
+    // 00h that ends a report line) converted there in place.
+    if (pendingSize + 3 * length + 2 > sizeof pending) flushPending();
+    char* const to = pending + pendingSize;
+    char* at = to;
     for (std::string_view part : {first, second, third}) {
       if (part.empty()) continue;  // an empty view may point nowhere
       std::memcpy(at, part.data(), part.size());
       at += part.size();
     }
-    appendPending(std::string_view(joined, length));
+    auto* bytes = reinterpret_cast<unsigned char*>(to);
+    if (copyPlainAsciiOrNul(bytes, length, bytes)) {
+      pendingSize += length;
+    } else {
+      // (Its 00h bytes are blanks now: the glyph of 00h is a blank too.)
+      std::memcpy(joined, to, length);
+      pendingSize = size_t(glyphsAsUtf8(std::string_view(joined, length), to) - pending);
+    }
   } else {
     appendPending(first);
     appendPending(second);
