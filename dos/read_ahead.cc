@@ -491,6 +491,20 @@ int workerCount() {
   return count;
 }
 
+// Makes the process's descriptor table as large as the window will need
+// while the program is its only thread. The host grows the table as more
+// descriptors are open, and grows a table that threads share only after a
+// grace period in which every thread that opens a file waits: 12 to 25 ms
+// each time, several times as the window first fills.
+void growDescriptorTable(size_t allowed) {
+  const int wanted = int(std::min<size_t>(allowed, 1024) - 1);
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return;
+  const int high = fcntl(probe, F_DUPFD_CLOEXEC, wanted);
+  if (high >= 0) close(high);
+  close(probe);
+}
+
 void startWorkers() {
   if (!workers.empty() || workerCount() == 0) return;
   rlimit descriptors{};
@@ -499,6 +513,7 @@ void startWorkers() {
                              : SIZE_MAX;
   aheadFiles = std::min(aheadFilesMost, allowed / 4);
   listedFiles = std::min(listedFilesMost, allowed / 32);
+  growDescriptorTable(allowed);
   // The threads take no signal: the program's handlers run on its own thread.
   sigset_t all, previous;
   sigfillset(&all);
