@@ -139,18 +139,26 @@ struct Garbage {
   std::vector<std::shared_ptr<void>> objects;
   std::vector<std::unique_ptr<AheadFile>> files;
   std::vector<std::string> bytes;
+  std::vector<std::vector<FileItem>> fileLists;  // of passed directories
+  std::vector<std::vector<Group>> groupLists;
 
-  size_t size() const { return fds.size() + objects.size() + files.size() + bytes.size(); }
+  size_t size() const {
+    return fds.size() + objects.size() + files.size() + bytes.size() + fileLists.size() + groupLists.size();
+  }
   // `other` keeps its room for the next batch.
   void takeFrom(Garbage& other) {
     fds.insert(fds.end(), other.fds.begin(), other.fds.end());
     for (auto& object : other.objects) objects.push_back(std::move(object));
     for (auto& file : other.files) files.push_back(std::move(file));
     for (auto& block : other.bytes) bytes.push_back(std::move(block));
+    for (auto& list : other.fileLists) fileLists.push_back(std::move(list));
+    for (auto& list : other.groupLists) groupLists.push_back(std::move(list));
     other.fds.clear();
     other.objects.clear();
     other.files.clear();
     other.bytes.clear();
+    other.fileLists.clear();
+    other.groupLists.clear();
   }
   // The vectors keep their room: batches go round between the program and
   // the threads, and growing four vectors again for each cost the program
@@ -161,6 +169,8 @@ struct Garbage {
     objects.clear();
     files.clear();
     bytes.clear();
+    fileLists.clear();
+    groupLists.clear();
   }
 };
 Garbage garbage;  // under the lock
@@ -291,18 +301,20 @@ void setFiles(Directory& d, FileSet&& set) {
   if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
 }
 
-// With `now` 0 the descriptor is closed by a thread with the next batch.
+// With `now` 0 the descriptor is closed, and the file freed, by a thread
+// with the next batch.
 void release(FileItem& item, int now) {
   if (item.state != State::done) return;
   filesHeld -= 1;
   bytesHeld -= item.file->bytes.size();
-  if (item.file->fd >= 0) {
-    if (now)
-      close(item.file->fd);
-    else
-      garbage.fds.push_back(item.file->fd);
+  if (now) {
+    if (item.file->fd >= 0) close(item.file->fd);
+    item.file.reset();
+  } else {
+    // (Made by a thread: freed by one.)
+    if (item.file->fd >= 0) garbage.fds.push_back(item.file->fd);
+    garbage.files.push_back(std::move(item.file));
   }
-  item.file.reset();
   item.state = State::taken;
 }
 
@@ -529,6 +541,24 @@ std::shared_ptr<Directory> find(const std::string& host) {
   return found == byHost.end() ? nullptr : found->second;
 }
 
+// Ends the record `d` of a passed directory, under the lock. What the
+// threads made for it (its files and groups, its listing) goes to them to
+// be freed; the record itself, the program's own, is freed here. Memory
+// freed by a thread other than the one that allocated it waits on that
+// thread's heap: the threads freeing records waited on the program's, and
+// its allocations woke them, a system call each time. A record a thread
+// still works on goes to the threads whole.
+void retire(std::shared_ptr<Directory>& d) {
+  if (d->listing == State::working || (d->listing == State::done && !d->settled.load(std::memory_order_relaxed))) {
+    garbage.objects.push_back(std::move(d));
+    return;
+  }
+  garbage.fileLists.push_back(std::move(d->files));
+  garbage.groupLists.push_back(std::move(d->groups));
+  if (d->listed) garbage.objects.push_back(std::move(d->listed));
+  d.reset();
+}
+
 // The record `found` (one of find's), with those before it dropped: the
 // program goes on in order. Null when there is none.
 std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
@@ -538,7 +568,7 @@ std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
     if (directories.front() == current) current.reset();
     drop(*directories.front(), 0);
     byHost.erase(directories.front()->host);
-    garbage.objects.push_back(std::move(directories.front()));
+    retire(directories.front());
     directories.pop_front();
   }
   if (garbage.size() >= garbageBatch && sleeping) workToDo.notify_one();
