@@ -161,7 +161,7 @@ struct Garbage {
     other.groupLists.clear();
   }
   // The vectors keep their room: batches go round between the program and
-  // the threads, and growing four vectors again for each cost the program
+  // the threads, and growing the vectors again for each cost the program
   // more than the frees they carry.
   void dispose() {
     for (int fd : fds) close(fd);
