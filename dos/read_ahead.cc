@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -113,14 +112,59 @@ class SpinningMutex {
   }
   void unlock() { pthread_mutex_unlock(&mutex_); }
   bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+  pthread_mutex_t* native() { return &mutex_; }
 
  private:
   pthread_mutex_t mutex_;
 };
 
+// A wait that lets go of the lock itself. std::condition_variable_any
+// takes a mutex of its own before it lets go of the lock, and a thread
+// waking another holds that mutex through its system call: with twelve
+// threads the lock was held a third of the time by threads on their way
+// to sleep.
+class Condition {
+ public:
+  Condition() { pthread_cond_init(&condition_, nullptr); }
+  ~Condition() { pthread_cond_destroy(&condition_); }
+  Condition(const Condition&) = delete;
+  Condition& operator=(const Condition&) = delete;
+  void wait(std::unique_lock<SpinningMutex>& held) { pthread_cond_wait(&condition_, held.mutex()->native()); }
+  template <class Ready>
+  void wait(std::unique_lock<SpinningMutex>& held, Ready ready) {
+    while (!ready()) wait(held);
+  }
+  void wakeOne() { pthread_cond_signal(&condition_); }
+  void wakeAll() { pthread_cond_broadcast(&condition_); }
+
+ private:
+  pthread_cond_t condition_;
+};
+
 SpinningMutex lock;
-std::condition_variable_any workToDo;
-std::condition_variable_any workDone;
+Condition workToDo;
+Condition workDone;
+
+// Wake-ups decided under the lock and made once it is let go: a system
+// call made while holding the lock held up every thread that wanted it.
+struct Wakes {
+  int program = 0;
+  int thread = 0;  // one sleeping thread; it wakes the next if there is more
+};
+thread_local Wakes wakes;
+
+void wakeNow() {
+  if (wakes.program) workDone.wakeOne();
+  if (wakes.thread) workToDo.wakeOne();
+  wakes = Wakes{};
+}
+
+// Made before the lock is taken, so that its wake-ups follow the lock's
+// release.
+struct WakeAfter {
+  ~WakeAfter() { wakeNow(); }
+};
+
 std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
 // The same directories by host path: looking one up is done for every list
 // entry and every file, over a window of 256.
@@ -178,6 +222,11 @@ constexpr size_t garbageBatch = 64;
 int programWaits = 0;  // the program waits for a thread's work
 std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
 int sleeping = 0;      // threads asleep
+// The program wakes a thread only when none is at work: one at work wakes
+// the others as it finds more work (a wake-up is a system call, and the
+// program's own wake-ups were a sixth of its time with twelve threads).
+int workerCount();
+int allAsleep() { return sleeping > 0 && sleeping == workerCount(); }
 size_t unlisted = 0;   // directories queued since the threads were last woken
 // The directory the program takes its files from, and the descriptors it
 // is done with, not yet handed over (only the program's thread touches
@@ -342,14 +391,18 @@ void drop(Directory& d, int now) {
 struct Work {
   std::shared_ptr<Directory> directory;
   Group* group = nullptr;
+  int more = 0;  // more work waits right behind it
 };
 
 // Directories at the front whose work is all given out: the threads look
-// past them.
+// past them. A listing under way counts as given out until it brings
+// groups of files: a thread that looked through the whole window, under
+// the lock, for each piece of work held up the others once they caught up
+// with the program.
 size_t dispatched = 0;
 
 int fullyDispatched(const Directory& d) {
-  return d.listing != State::queued && d.listing != State::working && d.nextGroup == d.groups.size();
+  return d.listing != State::queued && d.nextGroup == d.groups.size();
 }
 
 int nextWork(Work& work) {
@@ -359,6 +412,8 @@ int nextWork(Work& work) {
     if (d->listing == State::queued) {
       d->listing = State::working;
       work = Work{d, nullptr};
+      work.more = at + 1 < directories.size() && at + 1 < aheadDirectories &&
+                  directories[at + 1]->listing == State::queued;
       return 1;
     }
     if (d->listing != State::done) continue;
@@ -373,6 +428,7 @@ int nextWork(Work& work) {
     for (size_t i = group.first; i < group.first + group.count; ++i)
       if (d->files[i].state == State::queued) d->files[i].state = State::working;
     work = Work{d, &group};
+    work.more = d->nextGroup < d->groups.size();
     return 1;
   }
   return 0;
@@ -386,6 +442,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     const int subdirectoryAttributes = d.subdirectoryAttributes;
     const int room = filesHeld < aheadFiles && bytesHeld < aheadBytes;
     held.unlock();
+    wakeNow();
     struct stat info{};
     std::vector<AheadEntry> entries;
     std::vector<std::string> files;
@@ -418,15 +475,16 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       setFiles(d, std::move(set));
     }
     d.listing = State::done;
-    if (programWaits) workDone.notify_one();
-    // One thread for each group of files it gave, as far as there are threads.
-    for (size_t i = 0; i < std::min(d.groups.size(), workers.size()); ++i) workToDo.notify_one();
+    if (!d.groups.empty()) dispatched = 0;
+    wakes.program |= programWaits;
+    wakes.thread |= d.groups.size() > 1 && sleeping;
     return;
   }
   std::vector<std::pair<size_t, std::string>> paths;
   for (size_t i = work.group->first; i < work.group->first + work.group->count; ++i)
     if (d.files[i].state == State::working) paths.emplace_back(i, joined(d.host, d.files[i].name));
   held.unlock();
+  wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
   for (const auto& [index, path] : paths) read.push_back(std::make_unique<AheadFile>(readFile(path)));
   held.lock();
@@ -444,7 +502,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   }
   work.group->state = State::done;
   if (--d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
-  if (programWaits) workDone.notify_one();
+  wakes.program |= programWaits;
 }
 
 void workLoop() {
@@ -457,17 +515,27 @@ void workLoop() {
       static thread_local Garbage batch;
       std::swap(batch, garbage);
       held.unlock();
+      wakeNow();
       batch.dispose();
       held.lock();
       continue;
     }
     Work work;
     if (!nextWork(work)) {
+      if (wakes.program || wakes.thread) {
+        held.unlock();
+        wakeNow();
+        held.lock();
+        continue;
+      }
       ++sleeping;
       workToDo.wait(held);
       --sleeping;
       continue;
     }
+    // Each thread woken wakes the next while there is more: one wake-up
+    // for the program to make, not one for each thread.
+    wakes.thread |= work.more && sleeping;
     doWork(held, std::move(work));
   }
 }
@@ -493,12 +561,12 @@ unsigned processorsToRunOn() {
 }
 
 int workerCount() {
-  // Four threads keep ahead of the program on a tree, where they list
-  // and sort the directories as well as read the files; more only share
-  // the same work out (measured with 2 to 8 on trees and large directories).
+  // Up to eight: on a tree, where they list and sort the directories as
+  // well as read the files, six or eight keep ahead of the program, and
+  // four do not (measured with 4 to 14 on trees and large directories).
   static const int count = [] {
     unsigned cores = processorsToRunOn();
-    return cores <= 1 ? 0 : int(std::min(cores - 1, 4u));
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 8u));
   }();
   return count;
 }
@@ -571,7 +639,7 @@ std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
     retire(directories.front());
     directories.pop_front();
   }
-  if (garbage.size() >= garbageBatch && sleeping) workToDo.notify_one();
+  if (garbage.size() >= garbageBatch && allAsleep()) wakes.thread = 1;
   dispatched = dispatched > erased ? dispatched - erased : 0;
   return found;
 }
@@ -599,17 +667,20 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
   d->hasListing = 1;
+  WakeAfter after;
   std::lock_guard<SpinningMutex> held(lock);
   if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
   startWorkers();
   byHost.emplace(d->host, d);
   directories.push_back(std::move(d));
-  // Sleeping threads are woken for a few directories at a time, not for
-  // each; the count goes on across the program's takings, or a program that
-  // takes one listing for each it queues would never wake them.
-  if (sleeping && ++unlisted >= 8) {
+  // A thread at work takes the new directory up when it is done, and wakes
+  // another if more wait. One is woken only when all sleep, and then for a
+  // few directories at a time, not for each; the count goes on across the
+  // program's takings, or a program that takes one listing for each it
+  // queues would never wake them.
+  if (allAsleep() && ++unlisted >= 8) {
     unlisted = 0;
-    workToDo.notify_all();
+    wakes.thread = 1;
   }
 }
 
@@ -632,6 +703,7 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   FileSet set = fileSet(hostNames);
+  WakeAfter after;
   std::lock_guard<SpinningMutex> held(lock);
   if (find(hostDirectory)) return;
   startWorkers();
@@ -640,12 +712,12 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   byHost.emplace(d->host, d);
   directories.push_front(std::move(d));
   dispatched = 0;
-  size_t wake = std::min(workers.size(), directories.front()->groups.size());
-  for (size_t i = 0; i < wake; ++i) workToDo.notify_one();
+  if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
 std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
   if (workerCount() == 0) return nullptr;
+  WakeAfter after;
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
@@ -669,13 +741,14 @@ namespace {
 // lock is taken once for many.
 void handOverGarbage() {
   if (gathered.size() < garbageBatch) return;
+  WakeAfter after;
   std::lock_guard<SpinningMutex> held(lock);
   garbage.takeFrom(gathered);
   // A thread takes it up between two pieces of work. One asleep is woken
   // only for a large heap or many descriptors: a wake-up for each batch was
   // 5,000 system calls of the program's in a tree search.
   if (sleeping && (garbage.size() >= 8 * garbageBatch || garbage.fds.size() >= aheadFiles / 2))
-    workToDo.notify_one();
+    wakes.thread = 1;
 }
 
 // Hands `item`, read, to the program.
@@ -690,10 +763,11 @@ void handOver(FileItem& item, AheadFile& file) {
 // Threads that stopped at a full window go on once half of it is free.
 void wakeForRoom() {
   if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
+    WakeAfter after;
     std::lock_guard<SpinningMutex> held(lock);
     if (!threadsWait) return;
     threadsWait = 0;
-    workToDo.notify_all();
+    wakes.thread = 1;
   }
 }
 
@@ -713,6 +787,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
       return 1;
     }
   }
+  WakeAfter after;
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
@@ -807,7 +882,7 @@ void endReadAhead() {
     dropAll();
     ending = 1;
   }
-  workToDo.notify_all();
+  workToDo.wakeAll();
   for (std::thread& worker : workers) worker.join();
   workers.clear();
   garbage.dispose();
