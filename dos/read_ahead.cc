@@ -437,8 +437,12 @@ int nextWork(Work& work) {
 // Does one piece of work, without the lock, and hands it over.
 void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   Directory& d = *work.directory;
+  // What a record was made with does not change, and its names do not
+  // change once listed: they are read without the lock, which the program
+  // waits for.
+  const std::string& host = d.host;
   if (!work.group) {
-    std::string host = d.host, pattern = d.pattern;
+    const std::string& pattern = d.pattern;
     const int subdirectoryAttributes = d.subdirectoryAttributes;
     const int room = filesHeld < aheadFiles && bytesHeld < aheadBytes;
     held.unlock();
@@ -480,16 +484,16 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     wakes.thread |= d.groups.size() > 1 && sleeping;
     return;
   }
-  std::vector<std::pair<size_t, std::string>> paths;
+  std::vector<size_t> indexes;
   for (size_t i = work.group->first; i < work.group->first + work.group->count; ++i)
-    if (d.files[i].state == State::working) paths.emplace_back(i, joined(d.host, d.files[i].name));
+    if (d.files[i].state == State::working) indexes.push_back(i);
   held.unlock();
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
-  for (const auto& [index, path] : paths) read.push_back(std::make_unique<AheadFile>(readFile(path)));
+  for (size_t index : indexes) read.push_back(std::make_unique<AheadFile>(readFile(joined(host, d.files[index].name))));
   held.lock();
-  for (size_t k = 0; k < paths.size(); ++k) {
-    FileItem& item = d.files[paths[k].first];
+  for (size_t k = 0; k < indexes.size(); ++k) {
+    FileItem& item = d.files[indexes[k]];
     if (d.dropped || item.state != State::working) {
       if (read[k]->fd >= 0) garbage.fds.push_back(read[k]->fd);
       garbage.files.push_back(std::move(read[k]));
