@@ -678,11 +678,12 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   byHost.emplace(d->host, d);
   directories.push_back(std::move(d));
   // A thread at work takes the new directory up when it is done, and wakes
-  // another if more wait. One is woken only when all sleep, and then for a
-  // few directories at a time, not for each; the count goes on across the
-  // program's takings, or a program that takes one listing for each it
-  // queues would never wake them.
-  if (allAsleep() && ++unlisted >= 8) {
+  // another if more wait. The program wakes one for a few directories at a
+  // time when all sleep, and for many more when some are at work (one may
+  // be held up on a slow disk); the count goes on across the program's
+  // takings, or a program that takes one listing for each it queues would
+  // never wake them.
+  if (sleeping && ++unlisted >= (allAsleep() ? 8u : 32u)) {
     unlisted = 0;
     wakes.thread = 1;
   }
