@@ -80,6 +80,10 @@ struct Directory {
   std::vector<Group> groups;
   size_t nextGroup = 0;
   size_t groupsLeft = 0;
+  // Its files read and not yet taken, and those being read.
+  std::atomic<size_t> held{0};
+  std::atomic<size_t> heldBytes{0};
+  size_t coming = 0;  // under the lock
   // 1 once no thread will touch its files again: the program then takes
   // them without the lock.
   std::atomic<int> settled{0};
@@ -173,6 +177,7 @@ std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
 // it takes the files of a settled directory.
 std::atomic<size_t> filesHeld{0};
 std::atomic<size_t> bytesHeld{0};
+size_t filesComing = 0;  // under the lock: in groups being read
 int ending = 0;
 // What the program is done with: closed and freed on a thread, in batches.
 // The directories passed, their listings and the files read were a tenth of
@@ -346,16 +351,20 @@ void setFiles(Directory& d, FileSet&& set) {
   d.nextGroup = 0;
   filesHeld += set.readFiles;
   bytesHeld += set.readBytes;
+  d.held = set.readFiles;
+  d.heldBytes = set.readBytes;
   d.groupsLeft = d.groups.size();
   if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
 }
 
 // With `now` 0 the descriptor is closed, and the file freed, by a thread
 // with the next batch.
-void release(FileItem& item, int now) {
+void release(Directory& d, FileItem& item, int now) {
   if (item.state != State::done) return;
   filesHeld -= 1;
   bytesHeld -= item.file->bytes.size();
+  d.held -= 1;
+  d.heldBytes -= item.file->bytes.size();
   if (now) {
     if (item.file->fd >= 0) close(item.file->fd);
     item.file.reset();
@@ -383,7 +392,7 @@ FileItem* findItem(Directory& d, const std::string& name) {
 
 void drop(Directory& d, int now) {
   d.dropped = 1;
-  for (FileItem& item : d.files) release(item, now);
+  for (FileItem& item : d.files) release(d, item, now);
 }
 
 // The next piece of work, under the lock: a listing, or a group of files,
@@ -391,7 +400,9 @@ void drop(Directory& d, int now) {
 struct Work {
   std::shared_ptr<Directory> directory;
   Group* group = nullptr;
-  int more = 0;  // more work waits right behind it
+  int more = 0;   // more work waits right behind it
+  int front = 0;  // for the directory the program is in
+  size_t coming = 0;  // the files of the group it reads
 };
 
 // Directories at the front whose work is all given out: the threads look
@@ -405,6 +416,16 @@ int fullyDispatched(const Directory& d) {
   return d.listing != State::queued && d.nextGroup == d.groups.size();
 }
 
+// Whether the window has room for more files of `d`, under the lock. The
+// directory the program is in has room as long as its own files fill less
+// than half of it: files read for the 200 directories after one of 18,000
+// files had filled the window, and the program read all of that one's
+// files itself.
+int windowRoom(const Directory& d, int front) {
+  if (filesHeld + filesComing < aheadFiles && bytesHeld < aheadBytes) return 1;
+  return front && d.held + d.coming < aheadFiles / 2 && d.heldBytes < aheadBytes / 2;
+}
+
 int nextWork(Work& work) {
   while (dispatched < directories.size() && fullyDispatched(*directories[dispatched])) ++dispatched;
   for (size_t at = dispatched; at < directories.size() && at < aheadDirectories; ++at) {
@@ -412,6 +433,7 @@ int nextWork(Work& work) {
     if (d->listing == State::queued) {
       d->listing = State::working;
       work = Work{d, nullptr};
+      work.front = at == 0;
       work.more = at + 1 < directories.size() && at + 1 < aheadDirectories &&
                   directories[at + 1]->listing == State::queued;
       return 1;
@@ -419,15 +441,24 @@ int nextWork(Work& work) {
     if (d->listing != State::done) continue;
     while (d->nextGroup < d->groups.size() && d->groups[d->nextGroup].state != State::queued) ++d->nextGroup;
     if (d->nextGroup == d->groups.size()) continue;
-    if (filesHeld >= aheadFiles || bytesHeld >= aheadBytes) {
+    if (!windowRoom(*d, at == 0)) {
       threadsWait = 1;
       return 0;
     }
     Group& group = d->groups[d->nextGroup++];
     group.state = State::working;
+    size_t coming = 0;
     for (size_t i = group.first; i < group.first + group.count; ++i)
-      if (d->files[i].state == State::queued) d->files[i].state = State::working;
+      if (d->files[i].state == State::queued) {
+        d->files[i].state = State::working;
+        ++coming;
+      }
+    // Counted from now: eight threads each took a group before any came
+    // back, and read eight groups past the window.
+    filesComing += coming;
+    d->coming += coming;
     work = Work{d, &group};
+    work.coming = coming;
     work.more = d->nextGroup < d->groups.size();
     return 1;
   }
@@ -444,7 +475,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   if (!work.group) {
     const std::string& pattern = d.pattern;
     const int subdirectoryAttributes = d.subdirectoryAttributes;
-    const int room = filesHeld < aheadFiles && bytesHeld < aheadBytes;
+    const int room = windowRoom(d, work.front);
     held.unlock();
     wakeNow();
     struct stat info{};
@@ -492,6 +523,8 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   std::vector<std::unique_ptr<AheadFile>> read;
   for (size_t index : indexes) read.push_back(std::make_unique<AheadFile>(readFile(joined(host, d.files[index].name))));
   held.lock();
+  filesComing -= work.coming;
+  d.coming -= work.coming;
   for (size_t k = 0; k < indexes.size(); ++k) {
     FileItem& item = d.files[indexes[k]];
     if (d.dropped || item.state != State::working) {
@@ -501,6 +534,8 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     }
     filesHeld += 1;
     bytesHeld += read[k]->bytes.size();
+    d.held += 1;
+    d.heldBytes += read[k]->bytes.size();
     item.file = std::move(read[k]);
     item.state = State::done;
   }
@@ -730,7 +765,9 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
   if (d->listing == State::queued) {
     // No thread has begun it: the program's own listing is as quick.
     d->listing = State::working;
-    doWork(held, Work{d, nullptr});
+    Work own{d, nullptr};
+    own.front = 1;
+    doWork(held, std::move(own));
   }
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
@@ -757,20 +794,28 @@ void handOverGarbage() {
 }
 
 // Hands `item`, read, to the program.
-void handOver(FileItem& item, AheadFile& file) {
+void handOver(Directory& d, FileItem& item, AheadFile& file) {
   filesHeld -= 1;
   bytesHeld -= item.file->bytes.size();
+  d.held -= 1;
+  d.heldBytes -= item.file->bytes.size();
   file = std::move(*item.file);
   gathered.files.push_back(std::move(item.file));
   item.state = State::taken;
 }
 
-// Threads that stopped at a full window go on once half of it is free.
+// Threads that stopped at a full window go on once half of it is free, or
+// once the files of the directory the program is in, still being read,
+// fill a quarter of it or less.
 void wakeForRoom() {
-  if (threadsWait && filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2) {
+  if (!threadsWait) return;
+  const int roomAfter = filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2;
+  const int roomHere = current && !current->groups.empty() && !current->settled.load(std::memory_order_acquire) &&
+                       current->held <= aheadFiles / 4 && current->heldBytes <= aheadBytes / 4;
+  if (roomAfter || roomHere) {
     WakeAfter after;
     std::lock_guard<SpinningMutex> held(lock);
-    if (!threadsWait) return;
+    if (!threadsWait || (!roomAfter && current->nextGroup == current->groups.size())) return;
     threadsWait = 0;
     wakes.thread = 1;
   }
@@ -786,7 +831,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   if (current && current->settled.load(std::memory_order_acquire) && current->host == hostDirectory) {
     FileItem* found = findItem(*current, hostName);
     if (found && found->state == State::done) {
-      handOver(*found, file);
+      handOver(*current, *found, file);
       wakeForRoom();
       handOverGarbage();
       return 1;
@@ -811,7 +856,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   workDone.wait(held, [&] { return item.state != State::working; });
   programWaits = 0;
   if (item.state != State::done) return 0;
-  handOver(item, file);
+  handOver(*d, item, file);
   held.unlock();
   wakeForRoom();
   handOverGarbage();
@@ -820,9 +865,15 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
 
 int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName) {
   if (workerCount() == 0) return 0;
+  WakeAfter after;
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
+  if (d->listing == State::queued) {
+    // A full window keeps the threads from the listings after it.
+    d->listing = State::working;
+    doWork(held, Work{d, nullptr});
+  }
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
   size_t before = d->nextTaken;
@@ -834,7 +885,10 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   }
   FileItem& item = *found;
   // The window may stop the threads short of it: the file is then far ahead.
-  workDone.wait(held, [&] { return item.state == State::done || item.state == State::taken || threadsWait; });
+  workDone.wait(held, [&] {
+    return item.state == State::done || item.state == State::taken ||
+           (item.state == State::queued && threadsWait && !windowRoom(*d, directories.front() == d));
+  });
   programWaits = 0;
   return item.state == State::done;
 }

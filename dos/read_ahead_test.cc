@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,33 @@ TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   std::vector<std::string> lines = reported();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(200)), 0);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(201)), 1);
+}
+
+// Files read ahead for the directories after the program's never keep its
+// own from being read ahead: the window, full of theirs, still has room for
+// the files of the directory the program is in.
+TEST(ReadAheadWindow, theProgramsOwnDirectoryIsReadAheadWithTheWindowFullOfLaterOnes) {
+  if (!readAheadAvailable()) GTEST_SKIP() << "no processors to spare";
+  TempDrive drive;
+  // 40 directories of 20 files, read with their listings: more than the
+  // window holds.
+  for (int d = 0; d < 40; ++d)
+    for (int i = 0; i < 20; ++i) drive.write("L" + std::to_string(d) + "/" + name(i), "later");
+  std::vector<std::string> own;
+  for (int i = 0; i < 100; ++i) {
+    drive.write("OWN/" + name(i), "the program's");
+    own.push_back(name(i));
+  }
+  for (int d = 0; d < 40; ++d) readAheadDirectory(drive.host("L" + std::to_string(d)), "*.TXT");
+  // Each read, or stopped by the window: either way, the files of the
+  // first 13 directories fill it.
+  for (int d = 0; d < 13; ++d) waitForReadAhead(drive.host("L" + std::to_string(d)), name(19));
+  readAheadFiles(drive.host("OWN"), own);
+  // (Its first group of files: the window is smaller under a low limit
+  // of descriptors.)
+  EXPECT_TRUE(waitForReadAhead(drive.host("OWN"), name(15)));
+  stopReadAhead();
+  endReadAhead();
 }
 
 }  // namespace
