@@ -55,6 +55,10 @@ struct OpenFile {
   Mode mode = Mode::binary;
   std::string dosPath;
   PageBuffer buffer;
+  // A small file a thread read ahead: its bytes are read in place of the
+  // buffer's until the next refill (copying them in was 7% of the program's
+  // work in a search of /usr/share).
+  std::string adopted;
   int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
   uint64_t fill = 0;        // which filling of the buffer it holds (reading)
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
@@ -66,6 +70,16 @@ struct OpenFile {
 };
 
 constexpr long flushIntervalMs = 100;
+
+// The bytes the buffer holds (reading).
+const char* bufferBytes(const OpenFile& file) { return file.adopted.empty() ? file.buffer.data() : file.adopted.data(); }
+
+// (Made by a thread: freed by one.)
+void dropAdopted(OpenFile& file) {
+  if (file.adopted.empty()) return;
+  freeLater(std::move(file.adopted));
+  file.adopted.clear();
+}
 
 long coarseMilliseconds() {
   timespec t;
@@ -198,6 +212,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   // must not allocate and clear 256 KiB for each.
   PageBuffer buffer = std::move(file.buffer);
   std::string dosPath = std::move(file.dosPath);
+  dropAdopted(file);
   file = OpenFile{};
   file.buffer = std::move(buffer);
   file.fd = fd;
@@ -206,16 +221,16 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.dosPath.assign(resolved.dosFull);
   file.length = info.st_size;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
-  // A small file read ahead is in the buffer already, as a first read would
-  // put it, while it is as its open found it; one that changed since is
-  // read again.
+  // A small file read ahead stands for the buffer's first filling, while it
+  // is as its open found it; one that changed since is read again.
   if (ahead.whole && ahead.info.st_ino == info.st_ino && ahead.info.st_size == info.st_size &&
       ahead.info.st_mtim.tv_sec == info.st_mtim.tv_sec && ahead.info.st_mtim.tv_nsec == info.st_mtim.tv_nsec &&
       int64_t(ahead.bytes.size()) == file.length && ahead.bytes.size() <= file.buffer.size()) {
-    memcpy(file.buffer.data(), ahead.bytes.data(), ahead.bytes.size());
     file.bufferStart = 0;
     file.bufferLength = ahead.bytes.size();
     file.fill = ++bufferFills;
+    file.adopted = std::move(ahead.bytes);
+    return;
   }
   freeLater(std::move(ahead.bytes));
 }
@@ -244,6 +259,7 @@ void openWriting(int number, const std::string& path, int flags) {
 
 // Fills the buffer from the read position; false at the end of the file.
 bool refill(OpenFile& file) {
+  dropAdopted(file);
   ssize_t got;
   do {
     got = pread(file.fd, file.buffer.data(), file.buffer.size(), file.position);
@@ -272,7 +288,7 @@ int peekByte(OpenFile& file) {
     if (!refill(file)) return -1;
     offset = 0;
   }
-  return uint8_t(file.buffer[offset]);
+  return uint8_t(bufferBytes(file)[offset]);
 }
 
 void writeOut(OpenFile& file, const char* data, size_t size) {
@@ -433,7 +449,7 @@ void readBytesInto(int number, int count, std::string& out) {
       offset = 0;
     }
     size_t take = std::min(size_t(count), file.bufferLength - size_t(offset));
-    out.append(file.buffer.data() + offset, take);
+    out.append(bufferBytes(file) + offset, take);
     file.position += int64_t(take);
     count -= int(take);
   }
@@ -448,7 +464,7 @@ std::string_view bufferedBytes(int number) {
     if (file.position >= file.length || !refill(file)) return {};
     offset = 0;
   }
-  return std::string_view(file.buffer.data() + offset, file.bufferLength - size_t(offset));
+  return std::string_view(bufferBytes(file) + offset, file.bufferLength - size_t(offset));
 }
 
 uint64_t bufferFill(int number) { return fileInMode(number, Mode::binary).fill; }
@@ -517,8 +533,8 @@ std::string readLine(int number) {
   std::string line;
   // Takes the line a buffer at a time, up to its CR, LF or 1Ah.
   while (b >= 0) {
-    const char* start = file.buffer.data() + (file.position - file.bufferStart);
-    const char* end = file.buffer.data() + file.bufferLength;
+    const char* start = bufferBytes(file) + (file.position - file.bufferStart);
+    const char* end = bufferBytes(file) + file.bufferLength;
     const char* stop = start;
     while (stop < end && *stop != '\r' && *stop != '\n' && *stop != 0x1A) ++stop;
     line.append(start, size_t(stop - start));
@@ -556,6 +572,7 @@ void closeFile(int number) {
   const Mode mode = file.mode;
   std::string dosPath = std::move(file.dosPath);
   PageBuffer buffer = std::move(file.buffer);
+  dropAdopted(file);
   file = OpenFile{};
   file.buffer = std::move(buffer);
   // Only a close of a written file has anything to report. A read one
