@@ -72,7 +72,9 @@ struct OpenFile {
 constexpr long flushIntervalMs = 100;
 
 // The bytes the buffer holds (reading).
-const char* bufferBytes(const OpenFile& file) { return file.adopted.empty() ? file.buffer.data() : file.adopted.data(); }
+const char* bufferBytes(const OpenFile& file) {
+  return file.adopted.empty() ? file.buffer.data() : file.adopted.data();
+}
 
 // (Made by a thread: freed by one.)
 void dropAdopted(OpenFile& file) {

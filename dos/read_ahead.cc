@@ -227,7 +227,7 @@ constexpr size_t garbageBatch = 64;
 int programWaits = 0;  // the program waits for a thread's work
 std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
 int sleeping = 0;      // threads asleep
-// The program wakes a thread only when none is at work: one at work wakes
+// The program seldom wakes a thread while one is at work: that one wakes
 // the others as it finds more work (a wake-up is a system call, and the
 // program's own wake-ups were a sixth of its time with twelve threads).
 int workerCount();
@@ -342,6 +342,22 @@ FileSet fileSet(std::vector<std::string> names, std::vector<AheadFile> read = {}
   return set;
 }
 
+// Files of `d` read, and one of them taken or dropped: counted in the
+// window and in the directory's own share of it.
+void hold(Directory& d, size_t files, size_t bytes) {
+  filesHeld += files;
+  bytesHeld += bytes;
+  d.held += files;
+  d.heldBytes += bytes;
+}
+
+void letGo(Directory& d, size_t bytes) {
+  filesHeld -= 1;
+  bytesHeld -= bytes;
+  d.held -= 1;
+  d.heldBytes -= bytes;
+}
+
 // Gives `d` the files `set`, under the lock.
 void setFiles(Directory& d, FileSet&& set) {
   d.files = std::move(set.files);
@@ -349,10 +365,7 @@ void setFiles(Directory& d, FileSet&& set) {
   d.byName.clear();
   d.nextTaken = 0;
   d.nextGroup = 0;
-  filesHeld += set.readFiles;
-  bytesHeld += set.readBytes;
-  d.held = set.readFiles;
-  d.heldBytes = set.readBytes;
+  hold(d, set.readFiles, set.readBytes);
   d.groupsLeft = d.groups.size();
   if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
 }
@@ -361,10 +374,7 @@ void setFiles(Directory& d, FileSet&& set) {
 // with the next batch.
 void release(Directory& d, FileItem& item, int now) {
   if (item.state != State::done) return;
-  filesHeld -= 1;
-  bytesHeld -= item.file->bytes.size();
-  d.held -= 1;
-  d.heldBytes -= item.file->bytes.size();
+  letGo(d, item.file->bytes.size());
   if (now) {
     if (item.file->fd >= 0) close(item.file->fd);
     item.file.reset();
@@ -521,7 +531,8 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   held.unlock();
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
-  for (size_t index : indexes) read.push_back(std::make_unique<AheadFile>(readFile(joined(host, d.files[index].name))));
+  for (size_t index : indexes)
+    read.push_back(std::make_unique<AheadFile>(readFile(joined(host, d.files[index].name))));
   held.lock();
   filesComing -= work.coming;
   d.coming -= work.coming;
@@ -532,10 +543,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       garbage.files.push_back(std::move(read[k]));
       continue;
     }
-    filesHeld += 1;
-    bytesHeld += read[k]->bytes.size();
-    d.held += 1;
-    d.heldBytes += read[k]->bytes.size();
+    hold(d, 1, read[k]->bytes.size());
     item.file = std::move(read[k]);
     item.state = State::done;
   }
@@ -755,6 +763,20 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
+namespace {
+
+// Lists `d` on the caller's thread, under the lock, when no thread has
+// begun it; `front` for the directory the program is in.
+void listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front) {
+  if (d->listing != State::queued) return;
+  d->listing = State::working;
+  Work own{d, nullptr};
+  own.front = front;
+  doWork(held, std::move(own));
+}
+
+}  // namespace
+
 std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
   if (workerCount() == 0) return nullptr;
   WakeAfter after;
@@ -762,13 +784,8 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
   std::shared_ptr<Directory> d = reach(std::move(existing));
-  if (d->listing == State::queued) {
-    // No thread has begun it: the program's own listing is as quick.
-    d->listing = State::working;
-    Work own{d, nullptr};
-    own.front = 1;
-    doWork(held, std::move(own));
-  }
+  // No thread has begun it: the program's own listing is as quick.
+  listHere(held, d, 1);
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
   programWaits = 0;
@@ -795,10 +812,7 @@ void handOverGarbage() {
 
 // Hands `item`, read, to the program.
 void handOver(Directory& d, FileItem& item, AheadFile& file) {
-  filesHeld -= 1;
-  bytesHeld -= item.file->bytes.size();
-  d.held -= 1;
-  d.heldBytes -= item.file->bytes.size();
+  letGo(d, item.file->bytes.size());
   file = std::move(*item.file);
   gathered.files.push_back(std::move(item.file));
   item.state = State::taken;
@@ -869,11 +883,8 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
-  if (d->listing == State::queued) {
-    // A full window keeps the threads from the listings after it.
-    d->listing = State::working;
-    doWork(held, Work{d, nullptr});
-  }
+  // (A full window keeps the threads from the listings after it.)
+  listHere(held, d, 0);
   programWaits = 1;
   workDone.wait(held, [&] { return d->listing == State::done; });
   size_t before = d->nextTaken;
