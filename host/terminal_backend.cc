@@ -140,9 +140,9 @@ void TerminalBackend::measureTerminal() {
     traits_.rows = rows;
     traits_.columns = columns;
   }
-  // txtfind on a short terminal shows the newest rows and its status row;
-  // txtfindp's screen is drawn from the top.
-  traits_.firstRow = alternate_ ? 1 : bottomViewFirstRow(traits_.rows);
+  // A short terminal shows the screen's bottom rows, the status row on its
+  // last one.
+  traits_.firstRow = bottomViewFirstRow(traits_.rows);
 }
 
 void TerminalBackend::noteScreenInUse() {

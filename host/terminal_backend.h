@@ -1,6 +1,6 @@
 // The host machine on a real terminal: the video memory drawn at the top
-// left (txtfind on a terminal of fewer than 25 rows: its bottom rows, so that
-// row 25 stands on the last one), keys read from the terminal in raw mode,
+// left (on a terminal of fewer than 25 rows: its bottom rows, so that row 25
+// stands on the last one), keys read from the terminal in raw mode,
 // the bell for the speaker.
 #pragma once
 

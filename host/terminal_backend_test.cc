@@ -18,7 +18,8 @@ namespace {
 
 class RecordingTerminal : public TerminalBackend {
  public:
-  RecordingTerminal(int rows, int columns) : TerminalBackend(0, -1), rows_(rows), columns_(columns) {
+  RecordingTerminal(int rows, int columns, int alternateScreen = 0)
+      : TerminalBackend(alternateScreen, -1), rows_(rows), columns_(columns) {
     measureTerminal();
   }
   std::vector<std::string> writes;
@@ -41,8 +42,8 @@ class RecordingTerminal : public TerminalBackend {
 
 class TerminalRun : public ::testing::Test {
  protected:
-  RecordingTerminal& install(int rows, int columns) {
-    auto terminal = std::make_unique<RecordingTerminal>(rows, columns);
+  RecordingTerminal& install(int rows, int columns, int alternateScreen = 0) {
+    auto terminal = std::make_unique<RecordingTerminal>(rows, columns, alternateScreen);
     RecordingTerminal& ref = *terminal;
     installBackend(std::move(terminal));
     settings = RunSettings{};
@@ -95,16 +96,8 @@ TEST_F(TerminalRun, theShellGoesOnWhereTheLastOutputLeftTheCursor) {
   EXPECT_EQ(model.cursorVisible(), 1);
 }
 
-TEST_F(TerminalRun, aShortTerminalShowsTheBottomRowsWithTheStatusRowLast) {
-  std::string lines;
-  // Lines of 70 bytes, CR LF included: one a piece.
-  for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(100 + i) + " main" + std::string(55, '.') + "\r\n";
-  drive.write("A.TXT", lines);
-  RecordingTerminal& terminal = install(24, 80);
-  EXPECT_EQ(runTxtfind({"C:\\A.TXT", "\"main\""}), 0);
-  TerminalModel model(24, 80);
-  for (const std::string& bytes : terminal.writes) model.apply(bytes);
-  // Screen rows 2 to 25 on terminal rows 1 to 23 and 24.
+// Screen rows 2 to 25 on terminal rows 1 to 23 and 24.
+void expectBottomRowsShown(const TerminalModel& model) {
   for (int row = 2; row <= 25; ++row) {
     std::string screen = rowText(row);
     for (char& c : screen)
@@ -112,10 +105,42 @@ TEST_F(TerminalRun, aShortTerminalShowsTheBottomRowsWithTheStatusRowLast) {
     EXPECT_EQ(model.rowText(row - 1), screen) << "screen row " << row;
     EXPECT_EQ(model.cell(row - 1, 5).attribute, cellAt(row, 5).attribute) << "screen row " << row;
   }
+}
+
+std::string fortyLinesOfMain() {
+  std::string lines;
+  // Lines of 70 bytes, CR LF included: one a piece.
+  for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(100 + i) + " main" + std::string(55, '.') + "\r\n";
+  return lines;
+}
+
+TEST_F(TerminalRun, aShortTerminalShowsTheBottomRowsWithTheStatusRowLast) {
+  drive.write("A.TXT", fortyLinesOfMain());
+  RecordingTerminal& terminal = install(24, 80);
+  EXPECT_EQ(runTxtfind({"C:\\A.TXT", "\"main\""}), 0);
+  TerminalModel model(24, 80);
+  for (const std::string& bytes : terminal.writes) model.apply(bytes);
+  expectBottomRowsShown(model);
   // 44 lines written: the last report line on screen row 23, the cursor below it.
   EXPECT_EQ(model.rowText(22).substr(0, 13), "--  line 139 ");
   EXPECT_EQ(model.cursorRow(), 23);
   EXPECT_EQ(model.scrolls(), 24);  // the terminal's earlier lines, scrolled into its history once
+}
+
+// txtfindp's way of drawing, on the alternate screen: at 80 x 24 too the
+// bottom rows are shown, the status row on the last.
+TEST_F(TerminalRun, theAlternateScreenOfAShortTerminalShowsTheBottomRowsToo) {
+  drive.write("A.TXT", fortyLinesOfMain());
+  RecordingTerminal& terminal = install(24, 80, 1);
+  EXPECT_EQ(runTxtfind({"C:\\A.TXT", "\"main\""}), 0);
+  TerminalModel model(24, 80);
+  // Up to the return to the screen the terminal showed before.
+  for (const std::string& bytes : terminal.writes) {
+    if (bytes.find("\x1B[?1049l") != std::string::npos) break;
+    model.apply(bytes);
+  }
+  expectBottomRowsShown(model);
+  EXPECT_EQ(model.rowText(22).substr(0, 13), "--  line 139 ");
 }
 
 }  // namespace

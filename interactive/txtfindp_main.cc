@@ -1,4 +1,4 @@
-// txtfindp: the interactive text search on a terminal of 80 x 25.
+// txtfindp: the interactive text search on a terminal of 80 x 25 (or 24).
 #include <unistd.h>
 
 #include <string>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     writeAll(STDERR_FILENO, "txtfindp: " + fault + "\n");
     return exitFailure;
   }
-  if (!waitUntilTerminalFits(25, 80)) {
+  if (!waitUntilTerminalFits(24, 80)) {
     if (signalEndStatus()) endBySignal();
     return exitFailure;
   }

@@ -1,25 +1,53 @@
-# txtfindp on a terminal of 80x24 says on one line what it needs and waits;
-# made 80x25, it starts. Without a terminal it says it needs one.
+# txtfindp on a terminal of 80x23 says on one line what it needs and waits;
+# made 80x24, the size most terminals start with, it starts with the bottom
+# 24 rows of its screen shown (screen row 1 is blank on every page of the
+# dialogue), row 25 on the terminal's last row, and a page pause and the
+# closing question waiting there. Without a terminal it says it needs one.
 source "$(dirname "$0")/terminal_session.bash"
 
 TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
+# Lines of exactly 70 bytes, CR LF included: one line a piece.
+for i in $(seq -w 0 59); do printf '%-68s\r\n' "line $i has the word apple in it"; done > "$DRIVE/FRUIT.TXT"
 {
   echo "cd $(printf '%q' "$WORK")"
   echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
   echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
   echo 'echo $? > status'
+  echo 'stty -a > stty'
   echo 'echo "after the program"'
   echo 'exec sleep 300'
 } > "$WORK/run.sh"
-tm new-session -d -x 80 -y 24 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
-wait_for 10 pane_shows "txtfindp needs 80 x 25; this terminal is 80 x 24: enlarge it, or ESC quits." ||
+tm new-session -d -x 80 -y 23 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
+wait_for 10 pane_shows "txtfindp needs 80 x 24; this terminal is 80 x 23: enlarge it, or ESC quits." ||
   fail "no word about the size"
 program_running || fail "txtfindp gave up on a small terminal"
-tm resize-window -x 80 -y 25
+tm resize-window -x 80 -y 24
 wait_for 10 pane_shows "ENTER TEXT TO SEARCH FOR:" || fail "txtfindp did not start once the terminal was large enough"
-tm send-keys q Enter
-wait_for_end "q at the text prompt"
-[ "$STATUS" = 1 ] || fail "exit status '$STATUS' after q, not 1"
+read_screen
+# Screen row 3, the frame's top, on the terminal's row 2.
+expect_text 2 5 '╔═══'
+expect_text 8 5 '║ ║       ENTER TEXT TO SEARCH FOR:'
+expect_text 22 5 '╚═══'
+
+tm send-keys apple Enter
+wait_for 10 pane_shows "ENTER PAUSE MODE (P,T,N,Q): " || fail "no pause mode prompt"
+tm send-keys P Enter
+tm send-keys 'C:\FRUIT.TXT' Enter
+tm send-keys N Enter
+wait_for 15 pane_shows "Press any key to continue" || fail "no page prompt"
+read_screen
+expect_text 24 19 'Press any key to continue      ESC to Quit'
+expect_colour 24 19 25 93
+program_running || fail "the program did not wait at the page pause"
+
+tm send-keys Escape
+wait_for 10 pane_shows "Search another? (Y/N)" || fail "no closing question after ESC"
+read_screen
+expect_text 24 29 'Search another? (Y/N)'
+tm send-keys n
+wait_for_end "n at the closing question"
+[ "$STATUS" = 0 ] || fail "exit status '$STATUS' after a search that found the text, not 0"
+expect_terminal_given_back
 
 out=$("$TXTFINDP" < /dev/null 2>&1 | cat)
 [ "$out" = "txtfindp: needs a terminal: standard input and output must both be one" ] || fail "without a terminal: '$out'"
