@@ -140,9 +140,10 @@ void TerminalBackend::measureTerminal() {
     traits_.rows = rows;
     traits_.columns = columns;
   }
-  // A short terminal shows the screen's bottom rows, the status row on its
-  // last one.
+  // Until a frame chooses its view (a short terminal shows the screen's
+  // bottom rows, the status row on its last one).
   traits_.firstRow = bottomViewFirstRow(traits_.rows);
+  traits_.skippedRow = 0;
 }
 
 void TerminalBackend::noteScreenInUse() {
@@ -239,6 +240,14 @@ void TerminalBackend::drawFrame(long nowMs) {
   wanted.cursorRow = cursorRow();
   wanted.cursorColumn = cursorColumn();
   wanted.cursorVisible = cursorVisible();
+  // A view other than the last frame's puts every shown row elsewhere.
+  TerminalTraits view = traits_;
+  chooseView(view, wanted.memory);
+  if (view.firstRow != traits_.firstRow || view.skippedRow != traits_.skippedRow) {
+    if (!wholePending_ && framePrefix_.empty()) framePrefix_ = clearBytes;
+    wholePending_ = 1;
+    traits_ = view;
+  }
   std::string bytes = framePrefix_ + renderFrame(shown_, wanted, wholePending_, traits_);
   framePrefix_.clear();
   wholePending_ = 0;

@@ -18,10 +18,11 @@ namespace {
 
 class RecordingTerminal : public TerminalBackend {
  public:
-  RecordingTerminal(int rows, int columns, int alternateScreen = 0)
-      : TerminalBackend(alternateScreen, -1), rows_(rows), columns_(columns) {
+  RecordingTerminal(int rows, int columns) : TerminalBackend(0, -1), rows_(rows), columns_(columns) {
     measureTerminal();
   }
+  // Given back here, while the writes still come to this terminal.
+  ~RecordingTerminal() override { endSession(); }
   std::vector<std::string> writes;
 
  protected:
@@ -42,8 +43,8 @@ class RecordingTerminal : public TerminalBackend {
 
 class TerminalRun : public ::testing::Test {
  protected:
-  RecordingTerminal& install(int rows, int columns, int alternateScreen = 0) {
-    auto terminal = std::make_unique<RecordingTerminal>(rows, columns, alternateScreen);
+  RecordingTerminal& install(int rows, int columns) {
+    auto terminal = std::make_unique<RecordingTerminal>(rows, columns);
     RecordingTerminal& ref = *terminal;
     installBackend(std::move(terminal));
     settings = RunSettings{};
@@ -96,14 +97,16 @@ TEST_F(TerminalRun, theShellGoesOnWhereTheLastOutputLeftTheCursor) {
   EXPECT_EQ(model.cursorVisible(), 1);
 }
 
-// Screen rows 2 to 25 on terminal rows 1 to 23 and 24.
-void expectBottomRowsShown(const TerminalModel& model) {
-  for (int row = 2; row <= 25; ++row) {
+// Screen rows `first` to 25 but `skipped` on the terminal's rows from 1.
+void expectRowsShown(const TerminalModel& model, int first, int skipped) {
+  for (int row = first, shown = 1; row <= 25; ++row) {
+    if (row == skipped) continue;
     std::string screen = rowText(row);
     for (char& c : screen)
       if (c == 0) c = ' ';
-    EXPECT_EQ(model.rowText(row - 1), screen) << "screen row " << row;
-    EXPECT_EQ(model.cell(row - 1, 5).attribute, cellAt(row, 5).attribute) << "screen row " << row;
+    EXPECT_EQ(model.rowText(shown), screen) << "screen row " << row;
+    EXPECT_EQ(model.cell(shown, 5).attribute, cellAt(row, 5).attribute) << "screen row " << row;
+    ++shown;
   }
 }
 
@@ -114,33 +117,49 @@ std::string fortyLinesOfMain() {
   return lines;
 }
 
-TEST_F(TerminalRun, aShortTerminalShowsTheBottomRowsWithTheStatusRowLast) {
+TEST_F(TerminalRun, aShortTerminalShowsThePageWholeWithTheStatusRowLast) {
   drive.write("A.TXT", fortyLinesOfMain());
   RecordingTerminal& terminal = install(24, 80);
   EXPECT_EQ(runTxtfind({"C:\\A.TXT", "\"main\""}), 0);
   TerminalModel model(24, 80);
   for (const std::string& bytes : terminal.writes) model.apply(bytes);
-  expectBottomRowsShown(model);
+  // Row 24, blank under the last line written, is left out.
+  expectRowsShown(model, 1, 24);
   // 44 lines written: the last report line on screen row 23, the cursor below it.
-  EXPECT_EQ(model.rowText(22).substr(0, 13), "--  line 139 ");
-  EXPECT_EQ(model.cursorRow(), 23);
+  EXPECT_EQ(model.rowText(23).substr(0, 13), "--  line 139 ");
+  EXPECT_EQ(model.cursorRow(), 24);
   EXPECT_EQ(model.scrolls(), 24);  // the terminal's earlier lines, scrolled into its history once
 }
 
-// txtfindp's way of drawing, on the alternate screen: at 80 x 24 too the
-// bottom rows are shown, the status row on the last.
-TEST_F(TerminalRun, theAlternateScreenOfAShortTerminalShowsTheBottomRowsToo) {
-  drive.write("A.TXT", fortyLinesOfMain());
-  RecordingTerminal& terminal = install(24, 80, 1);
-  EXPECT_EQ(runTxtfind({"C:\\A.TXT", "\"main\""}), 0);
+// Text on row 24 is shown: the view moves down a row while it is there,
+// and back once the row is blank again, every row redrawn each time.
+TEST_F(TerminalRun, aShortTerminalShowsRow24WhileItHoldsText) {
+  RecordingTerminal& terminal = install(24, 80);
   TerminalModel model(24, 80);
-  // Up to the return to the screen the terminal showed before.
-  for (const std::string& bytes : terminal.writes) {
-    if (bytes.find("\x1B[?1049l") != std::string::npos) break;
-    model.apply(bytes);
+  size_t applied = 0;
+  auto draw = [&] {
+    backend().flushVideo();
+    for (; applied < terminal.writes.size(); ++applied) model.apply(terminal.writes[applied]);
+  };
+  backend().takeOverScreen();
+  for (int i = 1; i <= 23; ++i) {
+    writeText("line " + std::to_string(i));
+    endLine();
   }
-  expectBottomRowsShown(model);
-  EXPECT_EQ(model.rowText(22).substr(0, 13), "--  line 139 ");
+  pokeCell(25, 36, 'E', 14);
+  draw();
+  expectRowsShown(model, 1, 24);
+  EXPECT_EQ(model.cursorRow(), 24);
+  writeText("READING");
+  draw();
+  expectRowsShown(model, 2, 0);
+  EXPECT_EQ(model.rowText(23).substr(0, 8), "READING ");
+  EXPECT_EQ(model.cursorRow(), 23);
+  endLine();
+  draw();
+  expectRowsShown(model, 1, 24);
+  EXPECT_EQ(model.rowText(23).substr(0, 8), "READING ");
+  EXPECT_EQ(model.rowText(24).substr(35, 1), "E");
 }
 
 }  // namespace

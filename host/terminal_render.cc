@@ -55,8 +55,20 @@ int bottomViewFirstRow(int terminalRows) {
   return terminalRows > 0 && terminalRows < screenRows ? screenRows - terminalRows + 1 : 1;
 }
 
+void chooseView(TerminalTraits& traits, const VideoMemory& memory) {
+  constexpr int cursorRow = screenRows - 1;
+  int blank = traits.rows >= 2 && traits.rows < screenRows;
+  for (int c = 0; blank && c < screenColumns; ++c) {
+    const Cell& cell = memory.cells[(cursorRow - 1) * screenColumns + c];
+    blank = (cell.character == 0 || cell.character == ' ') && (cell.attribute & 0x70) == 0;
+  }
+  traits.skippedRow = blank ? cursorRow : 0;
+  traits.firstRow = blank ? screenRows - traits.rows : bottomViewFirstRow(traits.rows);
+}
+
 int terminalRowOf(int row, const TerminalTraits& traits) {
   int shownRow = row - traits.firstRow + 1;
+  if (traits.skippedRow != 0 && row > traits.skippedRow) --shownRow;
   return shownRow < 1 ? 1 : shownRow;
 }
 
@@ -68,10 +80,10 @@ std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int
   int drew = 0;
   int attribute = -1;  // the colour in force; -1 for the terminal's default
   int firstRow = traits.firstRow < 1 ? 1 : traits.firstRow;
-  int lastRow = firstRow + traits.rows - 1 < screenRows ? firstRow + traits.rows - 1 : screenRows;
   int lastColumn = traits.columns < screenColumns ? traits.columns : screenColumns;
-  for (int r = firstRow; r <= lastRow; ++r) {
-    const int tr = r - firstRow + 1;
+  for (int r = firstRow, shownRows = 0; r <= screenRows && shownRows < traits.rows; ++r) {
+    if (r == traits.skippedRow) continue;
+    const int tr = ++shownRows;
     for (int c = 1; c <= lastColumn; ++c) {
       int index = (r - 1) * screenColumns + (c - 1);
       const Cell& cell = wanted.memory.cells[index];

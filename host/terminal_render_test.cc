@@ -165,6 +165,37 @@ TEST(Renderer, aShortTerminalShowsTheRowsFromItsFirstRowOn) {
   EXPECT_EQ(shown(renderFrame(wanted, moved, 0, short24)), shown("\x1B[24;3H"));
 }
 
+TEST(Renderer, aShortTerminalLeavesOutRow24WhileItIsBlank) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::vector<Poke> pokes;
+    int firstRow, skippedRow;
+  } cases[] = {
+      {"25 rows show all", 25, {}, 1, 0},
+      {"40 rows show all", 40, {{24, 1, "x", 0x07}}, 1, 0},
+      {"24 rows, row 24 blank", 24, {{23, 1, "last line", 0x07}, {25, 36, "ESC", 0x0E}}, 1, 24},
+      {"24 rows, text on row 24", 24, {{24, 80, "x", 0x07}}, 2, 0},
+      {"24 rows, a blank with a background on row 24", 24, {{24, 5, " ", 0x17}}, 2, 0},
+      {"10 rows, row 24 blank", 10, {}, 15, 24},
+      {"10 rows, text on row 24", 10, {{24, 1, "x", 0x07}}, 16, 0},
+  };
+  for (const Case& c : cases) {
+    TerminalTraits traits;
+    traits.rows = c.rows;
+    chooseView(traits, screen(c.pokes).memory);
+    EXPECT_EQ(traits.firstRow, c.firstRow) << c.what;
+    EXPECT_EQ(traits.skippedRow, c.skippedRow) << c.what;
+  }
+  TerminalTraits short24;
+  short24.rows = 24;
+  short24.skippedRow = 24;
+  ScreenState wanted = screen({{1, 1, "a", 0x07}, {23, 1, "b", 0x07}, {25, 36, "c", 0x0E}}, 24, 1);
+  // Row 25 on the last row; the cursor, on row 24, shows there too.
+  EXPECT_EQ(shown(renderFrame(screen({}), wanted, 0, short24)),
+            shown("\x1B[1;1H\x1B[0;37;40ma\x1B[23;1Hb\x1B[24;36H\x1B[0;93;40mc\x1B[0m\x1B[24;1H"));
+}
+
 TEST(Renderer, theBottomRightCellIsSkippedWhereWritingItWouldScroll) {
   TerminalTraits scrolls;
   scrolls.avoidLastCell = 1;

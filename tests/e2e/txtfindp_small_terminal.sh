@@ -1,8 +1,8 @@
 # txtfindp on a terminal of 80x23 says on one line what it needs and waits;
-# made 80x24, the size most terminals start with, it starts with the bottom
-# 24 rows of its screen shown (screen row 1 is blank on every page of the
-# dialogue), row 25 on the terminal's last row, and a page pause and the
-# closing question waiting there. Without a terminal it says it needs one.
+# made 80x24, the size most terminals start with, it starts with its screen
+# shown but the blank row 24 (blank on every page of the dialogue, and under
+# the last line written in a report), row 25 on the terminal's last row, and
+# a page pause and the closing question waiting there. Without a terminal it says it needs one.
 source "$(dirname "$0")/terminal_session.bash"
 
 TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
@@ -24,10 +24,9 @@ program_running || fail "txtfindp gave up on a small terminal"
 tm resize-window -x 80 -y 24
 wait_for 10 pane_shows "ENTER TEXT TO SEARCH FOR:" || fail "txtfindp did not start once the terminal was large enough"
 read_screen
-# Screen row 3, the frame's top, on the terminal's row 2.
-expect_text 2 5 '╔═══'
-expect_text 8 5 '║ ║       ENTER TEXT TO SEARCH FOR:'
-expect_text 22 5 '╚═══'
+expect_text 3 5 '╔═══'
+expect_text 9 5 '║ ║       ENTER TEXT TO SEARCH FOR:'
+expect_text 23 5 '╚═══'
 
 tm send-keys apple Enter
 wait_for 10 pane_shows "ENTER PAUSE MODE (P,T,N,Q): " || fail "no pause mode prompt"
@@ -38,6 +37,9 @@ wait_for 15 pane_shows "Press any key to continue" || fail "no page prompt"
 read_screen
 expect_text 24 19 'Press any key to continue      ESC to Quit'
 expect_colour 24 19 25 93
+# The page's 23 lines whole: the header from row 1, line 18 on row 23.
+expect_text 2 1 'FILE: C:\FRUIT.TXT'
+expect_text 23 1 '--  line 18 has the word apple in it'
 program_running || fail "the program did not wait at the page pause"
 
 tm send-keys Escape
