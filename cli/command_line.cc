@@ -43,3 +43,7 @@ int colourOption(const std::string& tail) {
 int slashCount(const std::string& tail) {
   return static_cast<int>(std::count(tail.begin(), tail.end(), '/'));
 }
+
+int pausesAsked(const std::string& tail) {
+  return holdsAny(tail, {" -p", " -P", " -tp", " -TP", " -tP", " -Tp"}) && slashCount(tail) != 2;
+}

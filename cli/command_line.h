@@ -25,3 +25,7 @@ int colourOption(const std::string& tail);
 
 /// The number of "/" characters in the tail.
 int slashCount(const std::string& tail);
+
+/// Whether a run of this tail pauses: " -p" or " -tp" in it, and the screen
+/// not turned off by exactly two "/".
+int pausesAsked(const std::string& tail);

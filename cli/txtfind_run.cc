@@ -125,6 +125,9 @@ void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter
   openCopyFile(tail, slashSkip);
   settings.reportColour = colourOption(tail);
   setColour(settings.reportColour, 0);
+  // A run that pauses needs its pages whole; one that does not shows the
+  // screen's bottom rows on as few as 10.
+  setRowsNeeded(settings.pausePage || settings.pauseMatch ? 24 : 10);
   if (!settings.screenOff) clearScreen();
   if (settings.listMode) searchListFile();
   if (settings.wildcardMode) {

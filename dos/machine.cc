@@ -96,6 +96,8 @@ void sound(int hertz, int ticks) { current->sound(hertz, ticks); }
 
 int screenPresent() { return current->hasScreen() ? 1 : 0; }
 
+void setRowsNeeded(int rows) { current->setRowsNeeded(rows); }
+
 void writeErrorMessage(const std::string& text) {
   current->writeErrorLine(glyphsToUtf8(text));
 }

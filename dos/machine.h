@@ -51,6 +51,10 @@ class MachineBackend {
   /// The exit status with which the host asks the program to end (a signal:
   /// 128 plus its number); 0 while nothing asks.
   virtual int endRequested() = 0;
+  /// The fewest rows of 80 columns on which the run can show its screen (a
+  /// run that pauses needs its pages whole); on a smaller screen the backend
+  /// holds the program until it fits.
+  virtual void setRowsNeeded(int rows) { (void)rows; }
 };
 
 /// Installs `backend` as the machine's and resets the screen.
@@ -93,6 +97,9 @@ void sound(int hertz, int ticks);
 
 /// Whether a screen shows the video memory.
 int screenPresent();
+
+/// Tells the backend the fewest rows the run needs (MachineBackend::setRowsNeeded).
+void setRowsNeeded(int rows);
 
 /// Writes one line on standard error, converted to UTF-8 from code page 437.
 void writeErrorMessage(const std::string& text);

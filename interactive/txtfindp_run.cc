@@ -19,6 +19,8 @@ int runTxtfindp() {
   settings.startDirectory = currentDirectory();
   settings.reportColour = 3;
   settings.subdirListReady = 0;
+  // Every page of the dialogue, and of a search's pauses, needs 24 rows.
+  setRowsNeeded(24);
   int status = exitFailure;
   struct Finish {
     int& status;
