@@ -85,7 +85,7 @@ void openCopyFile(const std::string& tail, int slashSkip) {
 }
 
 [[noreturn]] void searchSingleFile() {
-  searchNamedFile(settings.placeToSearch);
+  searchNamedFile(settings.placeToSearch, 1);
   clearStatusRow();
   endProgram(searchEndStatus());
 }

@@ -284,3 +284,25 @@ TEST_F(Txtfind, aCharacterCodePage437LacksStandsAsAQuestionMarkInThePlace) {
   EXPECT_EQ(screenLine(2), "FILE: C:\\NOTES\\PRICE?.TXT");
   EXPECT_EQ(screenLine(5), "--  ten euro");
 }
+
+TEST_F(Txtfind, aPlaceThatTheCheckAcceptsIsSearchedWhateverTrailingBlanksOrDotItHas) {
+  drive.write("LICENSES/BSD", "Redistribution and use in source and binary forms");
+  drive.write("LISTS/BSD.LST", "C:\\LICENSES\\BSD.\r\nC:\\LICENSES\\BSD \r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int reports;
+  } cases[] = {
+      {{"C:\\LICENSES\\BSD.", "\"redistribution\""}, 1},
+      {{"C:\\LICENSES\\BSD.", "\"redistribution\"", "-tp"}, 1},
+      {{"-C:\\LISTS\\BSD.LST", "\"redistribution\""}, 2},
+      {{"C:\\LICENSES\\BSD.", "\"redistribution\"", "/C:\\DOT.TXT"}, 1},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine(0);
+    EXPECT_EQ(run(c.arguments), 0) << c.arguments[0];
+    int reports = 0;
+    for (const std::string& line : machine->output) reports += line.rfind("--  Redistribution", 0) == 0;
+    EXPECT_EQ(reports, c.reports) << c.arguments[0];
+  }
+  EXPECT_NE(drive.read("DOT.TXT").find("--  Redistribution"), std::string::npos);
+}

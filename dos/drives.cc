@@ -31,6 +31,22 @@ bool holdsHostSeparator(std::string_view name) {
   return false;
 }
 
+}  // namespace
+
+std::string cleanedName(std::string_view name) {
+  size_t end = name.size();
+  while (end > 0 && name[end - 1] == ' ') --end;
+  if (end > 0 && name[end - 1] == '.') --end;
+  while (end > 0 && name[end - 1] == ' ') --end;
+  // "." and ".." name directories, and a name that would become one (or
+  // nothing) is kept as it stands.
+  std::string_view clean = name.substr(0, end);
+  if (clean.find_first_not_of('.') == std::string_view::npos) return std::string(name);
+  return std::string(clean);
+}
+
+namespace {
+
 struct Drive {
   bool mapped = false;
   std::string root;                     // host directory, no trailing "/"
@@ -84,6 +100,7 @@ struct Listing {
   timespec modified{};
   std::unordered_map<std::string, std::string> byDosName;    // first in readdir order
   std::unordered_map<std::string, std::string> byUpperName;  // first in readdir order
+  std::unordered_map<std::string, std::string> byCleanName;  // upper case, cleaned; first in readdir order
 };
 
 std::unordered_map<std::string, Listing> listings;
@@ -117,7 +134,9 @@ const Listing* listingOf(const std::string& hostDirectory, const struct stat& in
     if (name == "." || name == "..") continue;
     std::string dosName = hostNameToDos(name);
     listing.byDosName.emplace(dosName, name);
-    listing.byUpperName.emplace(dosUpperCase(dosName), name);
+    std::string upper = dosUpperCase(dosName);
+    listing.byCleanName.emplace(cleanedName(upper), name);
+    listing.byUpperName.emplace(std::move(upper), name);
   }
   closedir(dir);
 
@@ -150,12 +169,16 @@ std::string findEntry(const std::string& hostDirectory, const std::string& compo
   const Listing* listing = listingOf(hostDirectory, info);
   if (listing == nullptr) return "";
   std::string name;
+  const std::string upperComponent = dosUpperCase(component);
   auto same = listing->byDosName.find(component);
-  auto upper = listing->byUpperName.find(dosUpperCase(component));
+  auto upper = listing->byUpperName.find(upperComponent);
+  auto clean = listing->byCleanName.find(cleanedName(upperComponent));
   if (same != listing->byDosName.end())
     name = same->second;
   else if (upper != listing->byUpperName.end())
     name = upper->second;
+  else if (clean != listing->byCleanName.end())
+    name = clean->second;
   else
     return "";
   isDirectory = stat(hostJoin(hostDirectory, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -313,7 +336,10 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
                    dosForm(result.drive, result.components) + ": No such file or directory");
       result.path.exists = false;
       result.isDirectory = false;
-      host = hostJoin(host, dosNameToHost(wanted[i]));
+      // What is made of a name that is not there has the name DOS would
+      // give it: "TRAIL.TXT  " is TRAIL.TXT, "END." is END.
+      result.components.back() = cleanedName(wanted[i]);
+      host = hostJoin(host, dosNameToHost(result.components.back()));
       break;
     }
     host = hostJoin(host, name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// Maps the drives from `mapping` ("C=/srv/dos;D=/media/usb", letters in either
 /// case, empty entries skipped); an empty mapping maps C: to
@@ -27,6 +28,12 @@ char currentDrive();
 /// as DOS CHDIR does; the current drive does not change. Raises 76 for a
 /// directory that does not exist, 71 for a drive that is not ready.
 void changeDirectory(const std::string& dosPath);
+
+/// The name DOS makes of `name`: its trailing blanks and one trailing "."
+/// dropped ("BSD." is BSD, "X.TXT " is X.TXT); ".", "..", and a name that
+/// would be left empty or all dots, as they stand. Typed names and host
+/// names are compared in this form once their exact spellings are not found.
+std::string cleanedName(std::string_view name);
 
 /// A DOS path resolved on the host.
 struct HostPath {

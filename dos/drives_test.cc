@@ -110,6 +110,46 @@ TEST(resolvePath, prefersTheExactSpellingThenFindsAnyCase) {
   EXPECT_EQ(other.dosFull, "C:\\b.txt");
 }
 
+TEST(cleanedName, dropsTrailingBlanksAndOneTrailingDotAndKeepsDotNames) {
+  struct Row { std::string typed, clean; };
+  const Row rows[] = {
+      {"BSD.", "BSD"},     {"X.TXT ", "X.TXT"}, {"X.TXT  ", "X.TXT"}, {"A. ", "A"},  {"A .", "A"},
+      {"END..", "END."},   {"A B", "A B"},      {".", "."},           {"..", ".."}, {"...", "..."},
+      {" ", " "},          {". ", ". "},        {"", ""},             {".PROFILE", ".PROFILE"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(cleanedName(row.typed), row.clean) << "'" << row.typed << "'";
+}
+
+TEST(resolvePath, comparesTypedAndHostNamesCleanedOnceTheExactSpellingIsNotThere) {
+  TempDrive drive;
+  drive.write("BSD", "");
+  drive.write("END.", "");
+  drive.write("blank.txt ", "");
+  drive.write("DOCS/A.TXT", "");
+  struct Row { std::string dos, host, dosFull; };
+  const Row rows[] = {
+      {"C:\\BSD.", "BSD", "C:\\BSD"},
+      {"C:\\bsd. ", "BSD", "C:\\BSD"},
+      {"C:\\END.", "END.", "C:\\END."},
+      {"C:\\END", "END.", "C:\\END."},
+      {"C:\\BLANK.TXT", "blank.txt ", "C:\\blank.txt "},
+      {"C:\\DOCS \\A.TXT ", "DOCS/A.TXT", "C:\\DOCS\\A.TXT"},
+      {"C:\\DOCS.\\A.TXT", "DOCS/A.TXT", "C:\\DOCS\\A.TXT"},
+  };
+  for (const Row& row : rows) {
+    HostPath path = resolvePath(row.dos);
+    EXPECT_TRUE(path.exists) << row.dos;
+    EXPECT_EQ(path.host, drive.host(row.host)) << row.dos;
+    EXPECT_EQ(path.dosFull, row.dosFull) << row.dos;
+  }
+  // A name that is not there is made under its cleaned form.
+  HostPath fresh = resolvePath("C:\\TRAIL.TXT  ");
+  EXPECT_FALSE(fresh.exists);
+  EXPECT_EQ(fresh.host, drive.host("TRAIL.TXT"));
+  EXPECT_EQ(fresh.dosFull, "C:\\TRAIL.TXT");
+  EXPECT_EQ(resolvePath("C:\\...").host, drive.host("..."));
+}
+
 TEST(resolvePath, neverClimbsAboveTheRootAndSkipsEmptyComponents) {
   TempDrive drive;
   drive.makeDirectory("docs/sub");

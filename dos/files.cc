@@ -431,6 +431,8 @@ bool fileIsOpen(int number) {
   return number >= 1 && number <= fileNumberLimit && files[number].fd >= 0;
 }
 
+std::string fileName(int number) { return fileIsOpen(number) ? files[number].dosPath : ""; }
+
 std::string readBytes(int number, int count) {
   std::string out;
   readBytesInto(number, count, out);

@@ -54,6 +54,10 @@ int freeFileNumber();
 /// Whether file `number` is open.
 bool fileIsOpen(int number);
 
+/// The full DOS path of open file `number` as its failures name it; "" when
+/// it is not open.
+std::string fileName(int number);
+
 /// Reads up to `count` bytes at the position of binary file `number` and
 /// advances the position by what was read; fewer (or none) at the end.
 std::string readBytes(int number, int count);

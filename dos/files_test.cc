@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/dir_search.h"
 #include "dos/errors.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
@@ -89,6 +90,28 @@ TEST(openForAppending, createsTheFileAndOnlyAddsCrLfLines) {
   closeAllFiles();
   EXPECT_FALSE(fileIsOpen(3));
   EXPECT_EQ(drive.read("LIST.TXT"), "one\r\ntwo\r\n\r\n");
+}
+
+TEST(numberedFiles, openEveryNameTheDirectorySearchFindsAndCreateUnderTheCleanedName) {
+  TempDrive drive;
+  drive.write("LICENSES/BSD", "bsd");
+  drive.write("LICENSES/END.", "end");
+  drive.write("MANY/F0507.TXT", "f0507");
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\LICENSES\\BSD.", "bsd"},      {"C:\\LICENSES\\bsd. ", "bsd"},    {"C:\\LICENSES\\END.", "end"},
+      {"C:\\LICENSES\\END", "end"},       {"C:\\MANY\\F0507.TXT ", "f0507"}, {"C:\\MANY\\f0507.txt  ", "f0507"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    EXPECT_NE(findFirstEntry(name, attrHidden), "") << name;
+    openForReading(2, name);
+    EXPECT_EQ(readBytes(2, 70), bytes) << name;
+    closeFile(2);
+  }
+  openForAppending(1, "C:\\TRAIL.TXT  ");
+  writeLine(1, "kept");
+  closeFile(1);
+  EXPECT_EQ(drive.read("TRAIL.TXT"), "kept\r\n");
+  EXPECT_FALSE(drive.exists("TRAIL.TXT  "));
 }
 
 TEST(writeLine, keepsEveryLineWhenTheyOutgrowTheBuffer) {

@@ -255,7 +255,7 @@ void takeCopyFileAnswer() {
   setColour(settings.reportColour, 0);
   if (settings.listMode) searchListFile();
   if (settings.wildcardMode) searchWildcardPlace();
-  else searchNamedFile(settings.placeToSearch);
+  else searchNamedFile(settings.placeToSearch, 1);
   askSearchAnother();
 }
 

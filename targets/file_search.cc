@@ -1,23 +1,73 @@
-// Searching one named file. A failed open goes to the recovery (txtfind
-// ends at once on a host's refusal, in openSearchFile): a file gone since it
-// was listed is passed over, and a directory gone from its path is the path
-// error that the recovery reports or passes over. txtfindp passes a failed
-// read over too. The route then goes on with its next file, and the file is
-// never searched through a number that is not open.
+// Searching one named file. A failed open goes to the recovery where the
+// recovery has something to say (a path not found, reported); a file that a
+// check accepted and that then cannot be opened or read is never passed over
+// in silence, for the search would end as if the text were not there:
+// txtfind names it on standard error and ends, txtfindp names it in the
+// report area at its turn and goes on. A file of a listing gone since its
+// listing is passed over. The file is never searched through a number that
+// is not open.
 #include "targets/file_search.h"
 
-#include "dos/errors.h"
 #include "dos/files.h"
+#include "dos/video.h"
+#include "engine/copy_records.h"
+#include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 #include "engine/search_driver.h"
+#include "screen/pauses.h"
 #include "targets/recovery.h"
 
-void searchNamedFile(const std::string& path) {
+namespace {
+
+int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
+
+// Whether the recovery passes `error` over without a word.
+int passedOverSilently(const RunTimeError& error) {
+  if (isPathError(error.number))
+    return settings.ignorePathErrors && (settings.interactive || !settings.subdirMode);
+  return error.number == errorFileNotFound || settings.interactive;
+}
+
+// The host's reason in a failure's detail ("C:\A.TXT: Permission denied").
+std::string hostReason(const RunTimeError& error) {
+  size_t colon = error.detail.rfind(": ");
+  return colon == std::string::npos ? error.detail : error.detail.substr(colon + 2);
+}
+
+// The file `path` could not be opened or read: said, and the route goes on
+// (txtfindp) or the program ends (txtfind).
+void reportUnreadable(const std::string& path, const RunTimeError& error) {
+  RunTimeError named = error;
+  if (named.detail.empty()) named.detail = path;
+  reportHostFailure(named);
+  if (!settings.interactive) endProgram(exitFailure);
+  setColour(settings.reportColour, 0);
+  writeLineText(horizontalRule());
+  pagePause();
+  writeLineText(unreadableFileLine(path, error));
+  pagePause();
+}
+
+void passOverFailedOpen(const std::string& path, const RunTimeError& error, int checked) {
+  if (!checked && error.number == errorFileNotFound) return;  // gone since its listing
+  if (checked && passedOverSilently(error)) reportUnreadable(path, error);
+  else if (isPathError(error.number)) recoverFromError(error);
+  else reportUnreadable(path, error);
+}
+
+}  // namespace
+
+std::string unreadableFileLine(const std::string& path, const RunTimeError& error) {
+  std::string reason = hostReason(error);
+  return foldCase(path) + " CANNOT BE READ" + (reason.empty() ? "" : " (" + foldCase(reason) + ")");
+}
+
+void searchNamedFile(const std::string& path, int checked) {
   try {
-    openSearchFile(path);
+    openForReading(searchFile, path);
   } catch (const RunTimeError& error) {
     closeFile(searchFile);
-    recoverFromError(error);
+    passOverFailedOpen(path, error, checked);
     settings.matchFound = 0;
     return;
   }
@@ -26,9 +76,12 @@ void searchNamedFile(const std::string& path) {
     settings.copyMark = 0;
     searchOneFile();
   } catch (const RunTimeError& error) {
-    if (!settings.interactive) throw;
+    // A failure of the searched file itself, not of the copy file.
+    const std::string name = fileName(searchFile);
+    const int ofThisFile = !name.empty() && error.detail.compare(0, name.size() + 2, name + ": ") == 0;
     closeFile(searchFile);
-    recoverFromError(error);
+    if (!settings.interactive || !ofThisFile) recoverFromError(error);
+    if (ofThisFile || !settings.interactive) reportUnreadable(path, error);
   }
   closeFile(searchFile);
   settings.matchFound = 0;

@@ -3,8 +3,17 @@
 
 #include <string>
 
+#include "dos/errors.h"
+
 /// Opens `path` as `searchFile`, names the file by it in `placeToSearch`,
 /// sets `copyMark` to 0, runs the per-file driver, closes the file and sets
-/// `matchFound` to 0. A file that cannot be opened or read ends txtfind,
-/// named on standard error; txtfindp passes it over to the next file.
-void searchNamedFile(const std::string& path);
+/// `matchFound` to 0. `checked` is 1 when an existence check accepted this
+/// very name (a single-file place or list entry): such a file is searched or
+/// the user is told why not. A file that cannot be opened or read ends
+/// txtfind, named on standard error; txtfindp names it in the report area
+/// and goes on. A file of a listing gone since (`checked` 0) is passed over.
+void searchNamedFile(const std::string& path, int checked);
+
+/// The line that names a file that could not be read and why, in the form of
+/// the line of a missing list entry.
+std::string unreadableFileLine(const std::string& path, const RunTimeError& error);

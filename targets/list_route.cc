@@ -48,7 +48,7 @@ void reportMissingEntry(const std::string& entry) {
 
 // One entry that names a single file: searched like the single-file route.
 void searchListedFile() {
-  searchNamedFile(settings.placeToSearch);
+  searchNamedFile(settings.placeToSearch, 1);
   if (settings.interactive) clearStatusRow();
 }
 

@@ -98,16 +98,3 @@ void cleanUpTempFiles() {
   deleteIfPresent(levelListFile);
   deleteIfPresent(treeListFile);
 }
-
-void openSearchFile(const std::string& path) {
-  try {
-    openForReading(searchFile, path);
-  } catch (const RunTimeError& error) {
-    // A file or a directory gone since the listing is the recovery's.
-    if (settings.interactive || error.number == errorFileNotFound || isPathError(error.number)) throw;
-    RunTimeError named = error;
-    if (named.detail.empty()) named.detail = path;
-    reportHostFailure(named);
-    endProgram(exitFailure);
-  }
-}

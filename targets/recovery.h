@@ -29,11 +29,5 @@ int tempListsOurs();
 /// they exist, unless another search holds them.
 void cleanUpTempFiles();
 
-/// Opens `path` as the searched file; a file that cannot be opened ends
-/// txtfind with a line on standard error naming it, except a file that is
-/// not there (run-time error 53) or a path that is not (76, 71): those are
-/// raised, for the recovery.
-void openSearchFile(const std::string& path);
-
 /// Writes the line on standard error that names a failure's file and reason.
 void reportHostFailure(const RunTimeError& error);

@@ -75,27 +75,6 @@ TEST_F(Recovery, aHostFailureIsNamedOnStandardError) {
   EXPECT_EQ(machine->errors, std::vector<std::string>{"txtfind: C:\\X.TXT: Permission denied"});
 }
 
-TEST_F(Recovery, aFileRefusedAtItsOpeningEndsTxtfindAndIsNamedOneGoneIsLeftToTheRoute) {
-  drive.makeDirectory("REFUSED.TXT");
-  int status = -1;
-  try {
-    openSearchFile("C:\\REFUSED.TXT");
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 2);
-  ASSERT_EQ(machine->errors.size(), 1u);
-  EXPECT_NE(machine->errors[0].find("C:\\REFUSED.TXT"), std::string::npos);
-  int number = 0;
-  try {
-    openSearchFile("C:\\GONE.TXT");
-  } catch (const RunTimeError& error) {
-    number = error.number;
-  }
-  EXPECT_EQ(number, errorFileNotFound);
-  EXPECT_EQ(machine->errors.size(), 1u);
-}
-
 TEST_F(Recovery, cleaningUpLeavesTheNextLevelListAndToleratesMissingFiles) {
   cleanUpTempFiles();
   EXPECT_EQ(tempFilesLeft(), 4);

@@ -36,7 +36,7 @@ void searchWildcardPlace() {
   while (!name.empty()) {
     path.assign(prefix);
     path += name;
-    searchNamedFile(path);
+    searchNamedFile(path, 0);
     name = findNextEntry();
   }
   if (!settings.startDirectory.empty() && settings.startDirectory.back() == '\\')
