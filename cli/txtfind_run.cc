@@ -21,6 +21,7 @@
 #include "screen/status_row.h"
 #include "targets/file_search.h"
 #include "targets/list_route.h"
+#include "targets/places.h"
 #include "targets/recovery.h"
 #include "targets/tree_list.h"
 #include "targets/wildcard_route.h"
@@ -33,17 +34,17 @@ namespace {
 }
 
 void takeSubdirectorySwitch(const std::string& tail) {
-  const std::string& place = settings.placeToSearch;
-  if (!holdsAny(tail, {" -R", " -r"}) || place[0] == '-' ||
-      place.find('*') == std::string::npos)
-    return;
-  size_t slash = place.rfind('\\');
+  if (!holdsAny(tail, {" -R", " -r"})) return;
+  SubdirectoryPlace place = subdirectoryPlace(settings.placeToSearch);
+  if (!place.honoured) return;
   // Without a "\" the directory part has a negative length: an illegal
-  // function call, which ends the program without a message.
-  if (slash == std::string::npos) raiseError(errorIllegalFunction);
+  // function call, which ends the program without a message on the screen.
+  if (!place.hasBase)
+    raiseError(errorIllegalFunction, settings.placeToSearch +
+                                         ": a place searched with its subdirectories needs a \"\\\" before its file spec");
   settings.subdirMode = 1;
-  settings.subdirBase = place.substr(0, slash);
-  settings.subdirSpec = place.substr(slash + 1);
+  settings.subdirBase = place.base;
+  settings.subdirSpec = place.spec;
   if (settings.subdirSpec.size() < 3) refuse(settings.subdirSpec + " INVALID EXTENSION");
   if (slashCount(tail) < 2) {
     writeLineText("READING DISK...ONE MOMENT PLEASE");
@@ -58,7 +59,9 @@ void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>
   size_t q1 = tail.find('"');
   if (q1 == std::string::npos) reportTextMissing();
   size_t q2 = tail.find('"', q1 + 1);
-  if (q2 == std::string::npos) raiseError(errorIllegalFunction);
+  // One quotation mark: the text has no end, an illegal function call that
+  // ends the program without a message on the screen.
+  if (q2 == std::string::npos) raiseError(errorIllegalFunction, "the search text has no closing quotation mark (\")");
   // Files are searched for code page 437 bytes: a character the code page
   // lacks can match nothing, and leaving it out would search for another text.
   for (const LackingCharacter& c : lacking)

@@ -479,9 +479,11 @@ std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDi
 }
 
 bool nameMatchesPattern(std::string_view name, std::string_view pattern) {
+  // Compared in the form in which a path names them, so that whatever the
+  // search finds opens ("A.TXT." is A.TXT there).
   std::string_view nameBase, nameExtension, patternBase, patternExtension;
-  splitAtLastDot(name, nameBase, nameExtension);
-  splitAtLastDot(pattern, patternBase, patternExtension);
+  splitAtLastDot(cleanedNameView(name), nameBase, nameExtension);
+  splitAtLastDot(cleanedNameView(pattern), patternBase, patternExtension);
   return partMatches(nameBase, patternBase) && partMatches(nameExtension, patternExtension);
 }
 

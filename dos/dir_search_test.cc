@@ -78,6 +78,14 @@ TEST(nameMatchesPattern, comparesNameAndExtensionPartsAsDosDoes) {
       {"averyverylongname.markdown", "AVERYVERYLONGNAME.MARKDOWN", true},
       {"averyverylongname.markdown", "AVERYVER.MAR", false},
       {"averyverylongname.markdown", "*.MARK*", true},
+      // Trailing blanks and one trailing dot, on either side, as a path names them.
+      {"BSD", "BSD.", true},
+      {"END.", "END", true},
+      {"END.", "END.", true},
+      {"A.TXT", "A.TXT.", true},
+      {"X.TXT", "X.TXT ", true},
+      {"a.b.", "A.B", true},
+      {"X.TXT ", "X.TXT", true},
   };
   for (const Row& row : rows)
     EXPECT_EQ(nameMatchesPattern(row.name, row.pattern), row.matches) << row.name << " / " << row.pattern;

@@ -33,17 +33,20 @@ bool holdsHostSeparator(std::string_view name) {
 
 }  // namespace
 
-std::string cleanedName(std::string_view name) {
+std::string_view cleanedNameView(std::string_view name) {
   size_t end = name.size();
   while (end > 0 && name[end - 1] == ' ') --end;
   if (end > 0 && name[end - 1] == '.') --end;
   while (end > 0 && name[end - 1] == ' ') --end;
+  if (end == name.size()) return name;
   // "." and ".." name directories, and a name that would become one (or
   // nothing) is kept as it stands.
-  std::string_view clean = name.substr(0, end);
-  if (clean.find_first_not_of('.') == std::string_view::npos) return std::string(name);
-  return std::string(clean);
+  for (size_t i = 0; i < end; ++i)
+    if (name[i] != '.') return name.substr(0, end);
+  return name;
 }
+
+std::string cleanedName(std::string_view name) { return std::string(cleanedNameView(name)); }
 
 namespace {
 

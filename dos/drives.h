@@ -35,6 +35,9 @@ void changeDirectory(const std::string& dosPath);
 /// names are compared in this form once their exact spellings are not found.
 std::string cleanedName(std::string_view name);
 
+/// cleanedName as a view into `name`.
+std::string_view cleanedNameView(std::string_view name);
+
 /// A DOS path resolved on the host.
 struct HostPath {
   std::string host;     ///< full host path of the entry (may not exist)

@@ -241,6 +241,9 @@ void openWriting(int number, const std::string& path, int flags) {
   checkFreeNumber(number);
   HostPath resolved = resolvePath(path);
   int fd = openReleasing(resolved.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  // A directory named as a file to write is a path, not a file: as
+  // "C:\DOCS\" is refused, so is "C:\DOCS".
+  if (fd < 0 && errno == EISDIR) raiseError(errorPathNotFound, reason(resolved.dosFull, EISDIR));
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info;

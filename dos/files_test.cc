@@ -173,7 +173,7 @@ TEST(numberedFiles, raiseTheirRunTimeErrors) {
       {"open on an unmapped drive", [] { openForReading(2, "Q:A.TXT"); }, errorDiskNotReady},
       {"open a directory", [] { openForReading(2, "DIR"); }, errorPathFileAccess},
       {"open a FIFO", [] { openTextForReading(2, "PIPE"); }, errorPathFileAccess},
-      {"append to a directory", [] { openForAppending(2, "DIR"); }, errorPathFileAccess},
+      {"append to a directory", [] { openForAppending(2, "DIR"); }, errorPathNotFound},
       {"read a line from a binary file", [] { readLine(1); }, errorBadFileMode},
       {"write a line to a reading file", [] { writeLine(1, "x"); }, errorBadFileMode},
       {"read bytes from an appending file", [] { readBytes(3, 1); }, errorBadFileMode},

@@ -576,6 +576,8 @@ void workLoop() {
         continue;
       }
       ++sleeping;
+      // A program waiting on the threads learns that they have stopped.
+      if (programWaits) workDone.wakeOne();
       workToDo.wait(held);
       --sleeping;
       continue;
@@ -896,10 +898,22 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   }
   FileItem& item = *found;
   // The window may stop the threads short of it: the file is then far ahead.
-  workDone.wait(held, [&] {
-    return item.state == State::done || item.state == State::taken ||
-           (item.state == State::queued && threadsWait && !windowRoom(*d, directories.front() == d));
-  });
+  // Stopped, they go on only once the program has taken a good part of the
+  // window, which it cannot do while it waits here: they are woken once, and
+  // stopped again with the file still queued, it is beyond the window.
+  int woken = 0;
+  while (item.state != State::done && item.state != State::taken) {
+    if (item.state == State::queued && threadsWait && allAsleep()) {
+      if (woken) break;
+      woken = 1;
+      threadsWait = 0;
+      held.unlock();
+      workToDo.wakeAll();
+      held.lock();
+      continue;
+    }
+    workDone.wait(held);
+  }
   programWaits = 0;
   return item.state == State::done;
 }

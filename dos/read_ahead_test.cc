@@ -54,17 +54,18 @@ TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsA
     // Once the threads have read them: one changed in place, one replaced
     // by another file under its name.
     if (readAheadAvailable()) {
-      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(250)));
-      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(270)));
+      // (Within the window, however soon the program takes its first file.)
+      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(100)));
+      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(120)));
     }
-    drive.write("D/" + name(250), "now a zebra too");
+    drive.write("D/" + name(100), "now a zebra too");
     drive.write("D/NEW.TMP", "another zebra");
-    rename(drive.host("D/NEW.TMP").c_str(), drive.host("D/" + name(270)).c_str());
+    rename(drive.host("D/NEW.TMP").c_str(), drive.host("D/" + name(120)).c_str());
   });
   EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
-  std::vector<int> holding{7, 57, 107, 157, 207, 250, 257, 270};
-  std::vector<std::string> texts{"a zebra here", "a zebra here", "a zebra here", "a zebra here",
-                                 "a zebra here", "now a zebra too", "a zebra here", "another zebra"};
+  std::vector<int> holding{7, 57, 100, 107, 120, 157, 207, 257};
+  std::vector<std::string> texts{"a zebra here", "a zebra here", "now a zebra too", "a zebra here",
+                                 "another zebra", "a zebra here", "a zebra here", "a zebra here"};
   EXPECT_EQ(reported(), expected(holding, texts));
 }
 

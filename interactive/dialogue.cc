@@ -21,6 +21,7 @@
 #include "screen/search_another.h"
 #include "targets/file_search.h"
 #include "targets/list_route.h"
+#include "targets/places.h"
 #include "targets/recovery.h"
 #include "targets/tree_list.h"
 #include "targets/wildcard_route.h"
@@ -154,7 +155,7 @@ void showInPlaceField(const std::string& text, int colour) {
 
 // The subdirectory switch honoured: the tree list of the place, built anew
 // or, for the place of the list built last, that list again while it is there.
-void takeSubdirectoryPlace(const std::string& place) {
+void takeSubdirectoryPlace(const std::string& place, const SubdirectoryPlace& parts) {
   if (settings.subdirListReady && place == settings.lastSubdirPlace &&
       !findFirstEntry(treeListFile, 0).empty()) {
     settings.subdirMode = 1;
@@ -163,14 +164,13 @@ void takeSubdirectoryPlace(const std::string& place) {
     return;
   }
   settings.lastSubdirPlace = place;
-  size_t slash = place.rfind('\\');
   // No directory part to walk from: the place is no file.
-  if (slash == std::string::npos) {
+  if (!parts.hasBase) {
     settings.placeToSearch = place;
     refusePlace();
   }
-  settings.subdirBase = place.substr(0, slash);
-  settings.subdirSpec = place.substr(slash + 1);
+  settings.subdirBase = parts.base;
+  settings.subdirSpec = parts.spec;
   settings.subdirMode = 1;
   if (settings.subdirSpec.size() < 3) {
     settings.badExtension = 1;
@@ -196,14 +196,16 @@ void takePlaceAnswer() {
   settings.placeToSearch = withoutLeadingBlanks(answerAt(placeRow, placeColumn));
   const std::string& place = settings.placeToSearch;
   int subdirectories = place.find(" /R") != std::string::npos || place.find(" /r") != std::string::npos;
-  if (subdirectories && place[0] != '-' && place.find('*') != std::string::npos) {
-    takeSubdirectoryPlace(place.substr(0, place.find(' ')));
+  const std::string cut = place.substr(0, place.find(' '));
+  SubdirectoryPlace parts = subdirectoryPlace(place);
+  if (subdirectories && parts.honoured) {
+    takeSubdirectoryPlace(cut, subdirectoryPlace(cut));
   } else {
-    if (place[0] == '-') {
+    if (!place.empty() && place[0] == '-') {
       settings.listMode = 1;
       settings.placeToSearch = place.substr(1);
     }
-    if (settings.placeToSearch.find('*') != std::string::npos) settings.wildcardMode = 1;
+    if (isWildcardPlace(settings.placeToSearch)) settings.wildcardMode = 1;
   }
   if (settings.subdirMode) settings.wildcardMode = 0;
 

@@ -331,9 +331,46 @@ TEST_F(Txtfindp, aFileTheHostRefusesIsPassedOverAndTheRouteGoesOn) {
     if (rowOf(machine->screensAtKeyWaits.back(), row).rfind("FILE: ", 0) == 0)
       headers.push_back(rowOf(machine->screensAtKeyWaits.back(), row).substr(0, 20));
   EXPECT_EQ(headers, (std::vector<std::string>{"FILE: C:\\NOTES\\A.TXT", "FILE: C:\\NOTES\\C.TXT"}));
+  // Named at its turn, between the two files searched.
+  int named = 0;
+  for (int row = 1; row <= 24; ++row) {
+    std::string line = glyphsToUtf8(rowOf(machine->screensAtKeyWaits.back(), row));
+    if (line.rfind("C:\\NOTES\\B.TXT CANNOT BE READ (IS A DIRECTORY)", 0) == 0) named = row;
+  }
+  EXPECT_GT(named, 0);
   EXPECT_TRUE(machine->tones.empty());
   ASSERT_EQ(machine->errors.size(), 1u);  // named once the screen is given back
   EXPECT_NE(machine->errors[0].find("C:\\NOTES\\B.TXT"), std::string::npos) << machine->errors[0];
+}
+
+TEST_F(Txtfindp, aPlaceTheCheckAcceptsIsSearchedWhateverBlanksDotOrQuestionMarkItHas) {
+  drive.write("SMALL.TXT", "a small main file");
+  drive.write("L.LST", "C:\\SMALL.TXT \r\nC:\\NOTES\\A.TXT.\r\n");
+  struct Case {
+    const char* place;
+    const char* copyFile;
+    std::vector<std::string> headers;
+  } cases[] = {
+      {"C:\\SMALL.TXT ", "", {"FILE: C:\\SMALL.TXT"}},
+      {"C:\\SMALL.T?T", "", {"FILE: C:\\SMALL.TXT"}},
+      {"-C:\\L.LST", "C:\\TRAIL.TXT  ", {"FILE: C:\\SMALL.TXT", "FILE: C:\\NOTES\\A.TXT."}},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine();
+    answer({"main", "n", c.place, c.copyFile});
+    press("n");
+    EXPECT_EQ(run(), 0) << c.place;
+    std::vector<std::string> headers;
+    for (int row = 1; row <= 24; ++row) {
+      std::string line = rowOf(lastWaitScreen(), row);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (line.rfind("FILE: ", 0) == 0) headers.push_back(line);
+    }
+    EXPECT_EQ(headers, c.headers) << c.place;
+    EXPECT_TRUE(machine->tones.empty()) << c.place;
+  }
+  EXPECT_NE(drive.read("TRAIL.TXT").find("--  a small main file"), std::string::npos);
+  EXPECT_FALSE(drive.exists("TRAIL.TXT  "));
 }
 
 TEST_F(Txtfindp, aCopyFileThatCannotBeOpenedIsRefusedLikeAMissingPath) {
@@ -342,6 +379,8 @@ TEST_F(Txtfindp, aCopyFileThatCannotBeOpenedIsRefusedLikeAMissingPath) {
   EXPECT_EQ(machine->waits, (std::vector<long>{2, 2, 73}));
   EXPECT_EQ(rowOf(machine->screensAtWaits[2], 21).substr(24, 31), "PATH NOT FOUND - PLEASE CHECK  ");
   EXPECT_EQ(rowOf(lastWaitScreen(), 9).substr(40, 4), "    ");
+  // A directory is no copy file, and the message says all there is to say.
+  EXPECT_EQ(machine->errors, std::vector<std::string>{});
 }
 
 }  // namespace

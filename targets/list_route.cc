@@ -18,6 +18,7 @@
 #include "screen/search_another.h"
 #include "screen/status_row.h"
 #include "targets/file_search.h"
+#include "targets/places.h"
 #include "targets/recovery.h"
 #include "targets/wildcard_route.h"
 

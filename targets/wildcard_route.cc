@@ -21,12 +21,6 @@ std::string directoryPrefix(const std::string& place) {
   return "";
 }
 
-int isWildcardPlace(const std::string& place) {
-  for (char c : place)
-    if (c == '*' || c == '?') return 1;
-  return 0;
-}
-
 void searchWildcardPlace() {
   std::string name;
   runStep([&] { name = findFirstEntry(settings.placeToSearch, attrHidden); });

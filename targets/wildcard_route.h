@@ -8,9 +8,6 @@
 /// up to its last "\", else up to its drive's ":", else nothing.
 std::string directoryPrefix(const std::string& place);
 
-/// Whether `place` is searched as a wildcard place ("*" or "?" in it).
-int isWildcardPlace(const std::string& place);
-
 /// Searches every file matching `placeToSearch` (ordinary and hidden files),
 /// then returns to the start directory; ends the search unless `listMode`.
 void searchWildcardPlace();
