@@ -306,3 +306,31 @@ TEST_F(Txtfind, aPlaceThatTheCheckAcceptsIsSearchedWhateverTrailingBlanksOrDotIt
   }
   EXPECT_NE(drive.read("DOT.TXT").find("--  Redistribution"), std::string::npos);
 }
+
+TEST_F(Txtfind, aQuestionMarkMakesAWildcardPlaceThatTheSubdirectorySwitchTakes) {
+  drive.write("DEEP/L1/L2/L3/A.TXT", "a zebrafish");
+  drive.write("DEEP/L1/L2/L3/L4/B.TXT", "b zebrafish");
+  drive.write("DEEP/L1/L2/L3/L4/LONG.TXT", "no zebrafish here: the name is longer than one character");
+  machine = &installScriptedMachine(0);
+  EXPECT_EQ(run({"C:\\DEEP\\L1\\L2\\L3\\?.TXT", "\"zebrafish\"", "-r"}), 0);
+  std::vector<std::string> headers;
+  for (const std::string& line : machine->output)
+    if (line.rfind("FILE: ", 0) == 0) headers.push_back(line);
+  EXPECT_EQ(headers, (std::vector<std::string>{"FILE: C:\\DEEP\\L1\\L2\\L3\\A.TXT", "FILE: C:\\DEEP\\L1\\L2\\L3\\L4\\B.TXT"}));
+}
+
+TEST_F(Txtfind, anEndWithNothingOnTheScreenSaysWhyOnStandardError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"C:\\NOTES\\A.TXT", "\"x"}, "txtfind: the search text has no closing quotation mark (\")"},
+      {{"C:*.*", "-r", "\"x\""}, "txtfind: C:*.*: a place searched with its subdirectories needs a \"\\\" before its file spec"},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine();
+    EXPECT_EQ(run(c.arguments), 2) << c.arguments[0];
+    EXPECT_EQ(machine->output, std::vector<std::string>{}) << c.arguments[0];
+    EXPECT_EQ(machine->errors, std::vector<std::string>{c.error}) << c.arguments[0];
+  }
+}

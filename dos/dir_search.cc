@@ -207,7 +207,6 @@ struct DirectoryListing {
   std::string identity;   // its device and inode
   timespec modified{};
   int settled = 0;        // it was made long enough after the directory's last change
-  long madeMs = 0;        // when it was made
   int readAhead = 0;      // a read-ahead thread listed it, and read its files
   Names names;
   std::vector<Entry> entries;
@@ -230,15 +229,6 @@ std::shared_ptr<Listing> lastListing;
 // A listing made within this long of the directory's last change may miss
 // an entry made in the same clock tick, so it is not used again.
 constexpr long settleSeconds = 2;
-
-// How long a listing stands without a look at the directory.
-constexpr long freshMs = 100;
-
-long coarseMilliseconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 std::string hostPathIn(const std::string& directory, std::string_view name) {
   std::string path = directory == "/" ? "" : directory;
@@ -354,22 +344,33 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   // The directory's own name is not looked up before it is opened: only a
   // name that does not open as spelled is looked for another way.
   HostPath directory = resolveDirectoryOf(pattern, namePattern, 0);
+  // A listing made before this search's turn stands only while the
+  // directory is as it was then: the search is made now, and a directory
+  // gone or changed since is listed again (or fails) as a search made
+  // now would. One stat of it tells; a listing made within a clock tick of
+  // the directory's last change is never taken on trust.
+  struct stat atTurn;
+  auto unchangedSince = [&](const Listing& l) {
+    return l.settled && l.directory == directory.host && l.modified.tv_sec == atTurn.st_mtim.tv_sec &&
+           l.modified.tv_nsec == atTurn.st_mtim.tv_nsec &&
+           l.identity == std::to_string(atTurn.st_dev) + ":" + std::to_string(atTurn.st_ino);
+  };
+  const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
   // A search that follows one of the same directory at once (a search list
-  // looks an entry up, then searches it) uses its listing as it stands.
-  const long nowMs = coarseMilliseconds();
-  if (lastListing && lastListing->settled && lastListing->directory == directory.host &&
-      nowMs - lastListing->madeMs < freshMs)
-    return lastListing;
+  // looks an entry up, then searches it) uses its listing.
+  if (looked && lastListing && unchangedSince(*lastListing)) return lastListing;
   // A directory a thread listed comes whole, in order, made on that thread.
   if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) {
-    if (lastListing && lastListing->fd >= 0) {
-      close(lastListing->fd);
-      lastListing->fd = -1;
+    if (looked && unchangedSince(*ahead)) {
+      if (lastListing && lastListing->fd >= 0) {
+        close(lastListing->fd);
+        lastListing->fd = -1;
+      }
+      if (lastListing && lastListing->readAhead) freeLater(std::move(lastListing));
+      lastListing = ahead;
+      return ahead;
     }
-    ahead->madeMs = nowMs;
-    if (lastListing && lastListing->readAhead) freeLater(std::move(lastListing));
-    lastListing = ahead;
-    return ahead;
+    freeLater(std::move(ahead));
   }
   struct stat info;
   int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -391,7 +392,6 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
       lastListing->modified.tv_sec == info.st_mtim.tv_sec &&
       lastListing->modified.tv_nsec == info.st_mtim.tv_nsec) {
     close(fd);
-    lastListing->madeMs = nowMs;
     return lastListing;
   }
   // Only the last listing keeps its directory open.
@@ -405,7 +405,6 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->identity = identity;
   listing->modified = info.st_mtim;
   listing->settled = settled;
-  listing->madeMs = nowMs;
   if (!readDirectoryEntries(fd, [&](const char* name, unsigned char type) {
         addEntry(*listing, directory.host, name, type);
       })) {

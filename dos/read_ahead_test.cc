@@ -2,7 +2,9 @@
 // reports each file as it stands at its turn, in its order.
 #include "dos/read_ahead.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +83,34 @@ TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   std::vector<std::string> lines = reported();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(200)), 0);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(201)), 1);
+}
+
+TEST(ReadAheadListing, aDirectoryGoneAfterItWasListedAheadIsThePathErrorOfTheSearchAtItsTurn) {
+  // What is shown must not depend on the threads: the existence check of a
+  // tree list's entry is made at the entry's turn, as without them.
+  TempDrive drive;
+  ScriptedBackend& machine = installScriptedMachine(0);
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "a line without the word, " + std::to_string(i) + "\r\n";
+  drive.write("T/ROOT.TXT", lines);
+  drive.write("T/A/A.TXT", "a zebra");
+  drive.write("T/X/OTHER.DAT", "no text file here");
+  // (Z is walked after X, so that what was read of X for the walk is passed
+  // and X is read ahead again for its search.)
+  drive.write("T/Z/Z.TXT", "a zebra");
+  // Directories unchanged for an hour: listings of them may be kept.
+  struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  for (const char* d : {"T", "T/A", "T/X", "T/Z"})
+    ASSERT_EQ(utimensat(AT_FDCWD, drive.host(d).c_str(), hourAgo, 0), 0);
+  machine.runAt(1, [&] {
+    waitForReadAhead(drive.host("T/X"), "NONE.TXT");  // listed ahead, where there are threads
+    unlink(drive.host("T/X/OTHER.DAT").c_str());
+    rmdir(drive.host("T/X").c_str());
+  });
+  EXPECT_EQ(runTxtfind({"C:\\T\\*.TXT", "\"zebra\"", "-r"}), 2);
+  ASSERT_FALSE(machine.output.empty());
+  EXPECT_EQ(machine.output.back(), "PATH NOT FOUND - PLEASE CHECK");
+  for (const std::string& line : machine.output) EXPECT_EQ(line.find("C:\\T\\X"), std::string::npos) << line;
 }
 
 // Files read ahead for the directories after the program's never keep its

@@ -246,7 +246,10 @@ int64_t piecesWithoutText() {
     findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()),
                          static_cast<size_t>(whole * pieceLength));
   }
-  while (found.next < found.starts.size() && found.starts[found.next] < position) ++found.next;
+  // The position moves back as well as forth (BACKSPACE at the text-match
+  // pause): the next piece holding the text is looked up from it, wherever
+  // the last look stood.
+  found.next = size_t(std::lower_bound(found.starts.begin(), found.starts.end(), position) - found.starts.begin());
   const int64_t until = found.next < found.starts.size() ? found.starts[found.next] : found.end;
   if (until == position && found.next < found.starts.size()) occurrenceShownAt = position;
   return (until - position) / pieceLength;

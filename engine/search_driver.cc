@@ -109,28 +109,29 @@ void searchOneFile() {
   const int showIndicator = !settings.screenOff;
   const int escLineWanted = settings.interactive || !settings.copyFileOpen;
   // What every piece gets before it is read: the count, the indicator, the
-  // reminder and the look for ESC.
-  // Keys other than ESC typed during the search are thrown away.
-  auto lookForEscape = [] {
-    while (keyWaiting())
+  // reminder and the look for ESC. One waiting key is taken a piece and,
+  // unless it is ESC, thrown away: a key typed ahead of a short search is
+  // left for what follows it ("Search another? (Y/N)").
+  auto takeKeys = [](int64_t pieces) {
+    for (int64_t i = 0; i < pieces && keyWaiting(); ++i)
       if (inkey() == "\x1B") endSearchByEscape();
   };
   auto beginPiece = [&] {
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
     if (!settings.escLineShown && escLineWanted) showEscLine();
-    lookForEscape();
+    takeKeys(1);
   };
   for (;;) {
     // A run of pieces known to hold no occurrence is one step: its count,
-    // the indicator as its steps leave it, the reminder, one look at the
-    // keyboard (a run is a buffer's pieces, passed in microseconds) and
-    // the position moved past it.
+    // the indicator as its steps leave it, the reminder, the keys its pieces
+    // would take one by one (a run is a buffer's pieces, passed in
+    // microseconds) and the position moved past it.
     if (int64_t clean = piecesWithoutText()) {
       if (showIndicator) stepIndicatorOver(ind, ind.pieceCount + 1, ind.pieceCount + clean);
       ind.pieceCount += clean;
       if (!settings.escLineShown && escLineWanted) showEscLine();
-      lookForEscape();
+      takeKeys(clean);
       setFilePosition(searchFile, filePosition(searchFile) + clean * pieceLength);
       if (atEnd()) break;
       continue;

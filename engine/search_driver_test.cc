@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/cp437.h"
 #include "dos/machine.h"
@@ -126,6 +127,39 @@ TEST_F(SearchDriver, otherKeysTypedDuringASearchAreThrownAway) {
   search("A.TXT", std::string(300, 'x'));
   EXPECT_EQ(machine->keysLeft(), 0);
   EXPECT_EQ(screenLine(5), "ZZ --NOT FOUND");
+}
+
+TEST_F(SearchDriver, oneWaitingKeyIsTakenAPieceAndEscEndsTheTaking) {
+  settings.searchText = "ZZ";
+  struct Case {
+    int pieces;
+    std::vector<std::string> keys;
+    int keysLeft;
+  } cases[] = {
+      {1, {"a", "y"}, 1},                    // "y" is left for "Search another? (Y/N)"
+      {3, {"a", "b", "c", "d", "e"}, 2},     // a run of three clean pieces takes three
+      {3, {"a", "b", "c"}, 0},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine();
+    settings.searchText = "ZZ";
+    machine->pressKeys(c.keys);
+    search("K.TXT", std::string(size_t(70 * c.pieces), 'x'));
+    EXPECT_EQ(machine->keysLeft(), c.keysLeft) << c.pieces << " pieces, " << c.keys.size() << " keys";
+  }
+  // ESC among them ends the search there, the keys after it left waiting.
+  machine = &installScriptedMachine();
+  settings.searchText = "ZZ";
+  machine->pressKeys({"a", "\x1B", "b"});
+  int status = -1;
+  try {
+    search("K.TXT", std::string(700, 'x'));
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  closeFile(searchFile);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(machine->keysLeft(), 1);
 }
 
 namespace {

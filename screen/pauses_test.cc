@@ -121,6 +121,23 @@ TEST_F(Pauses, sevenBackspacesWidenThenMoveTheViewAsTheTableSays) {
   EXPECT_EQ(rowOf(screens[8], 23).substr(0, 12), "--  piece 39");
 }
 
+TEST_F(Pauses, backspacesThatMoveBackOverReportedPiecesHaveThemReportedAgain) {
+  // Pieces 5 and 6 hold the text. ENTER at 5 pauses at 6; two BACKSPACEs
+  // go back to the start (pieces 0 to 4 shown, the position at 350); ENTER
+  // then reads piece 5 again, and reports it and 6 again, pausing on each.
+  drive.write("F.TXT", piecesFile(8, {5, 6}));
+  for (const char* key : {"\r", "\b", "\b", "\r", "\r", "\r"}) late(key);
+  EXPECT_EQ(run("C:\\F.TXT \"hit\" -tp"), 0);
+  const auto& screens = machine->screensAtKeyWaits;
+  ASSERT_EQ(screens.size(), 6u);
+  EXPECT_EQ(rowOf(screens[0], 5).substr(0, 16), "--  piece 05 hit");
+  EXPECT_EQ(rowOf(screens[1], 6).substr(0, 16), "--  piece 06 hit");
+  EXPECT_EQ(pieceOn(screens[3], 1), 0);
+  EXPECT_EQ(pieceOn(screens[3], 5), 4);
+  EXPECT_EQ(rowOf(screens[4], 6).substr(0, 16), "--  piece 05 hit");
+  EXPECT_EQ(rowOf(screens[5], 7).substr(0, 16), "--  piece 06 hit");
+}
+
 TEST_F(Pauses, aMatchInTheFirst350BytesShowsTheFirstFivePieces) {
   drive.write("F.TXT", piecesFile(20, {2}));
   late("\b");
