@@ -124,6 +124,26 @@ TEST_F(Faults, aFileThatCannotBeReadEndsTheSearchWithItsName) {
   }
 }
 
+TEST_F(Faults, aSearchListTheHostRefusesIsNamedWithTheReasonNotCalledMissing) {
+  drive.write("L/LOCKED.LST", "C:\\NOTES\\A.TXT\r\n");
+  drive.write("NOTES/A.TXT", "main street\r\n");
+  chmod(drive.host("L/LOCKED.LST").c_str(), 0);
+  Outcome outcome = runAsUser(drive, {"-C:\\L\\LOCKED.LST", "\"main\""});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.errors, std::vector<std::string>{"txtfind: C:\\L\\LOCKED.LST: Permission denied"});
+  for (const std::string& line : outcome.output) EXPECT_EQ(line.find("DOES NOT EXIST"), std::string::npos) << line;
+}
+
+TEST_F(Faults, aStartDirectoryTheWalkMayNotReadLeavesNoListBehind) {
+  drive.write("LOCKED/A.TXT", "main street\r\n");
+  chmod(drive.host("LOCKED").c_str(), 0);
+  Outcome outcome = runAsUser(drive, {"C:\\LOCKED\\*.TXT", "\"main\"", "-r", "//C:\\OUT.TXT"});
+  chmod(drive.host("LOCKED").c_str(), 0755);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.errors, std::vector<std::string>{"txtfind: C:\\LOCKED: Permission denied"});
+  for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
+}
+
 TEST_F(Faults, aFileRemovedBetweenTheListingAndItsOpeningIsPassedOver) {
   std::string lines;
   for (int i = 0; i < 200; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";

@@ -424,6 +424,14 @@ void unlockFile() {
 
 int fileLocked() { return lockFd >= 0; }
 
+std::string fileIdentity(const std::string& path) {
+  HostPath resolved = resolvePath(path);
+  struct stat info;
+  if (!resolved.exists || stat(resolved.host.c_str(), &info) != 0) return "";
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_sec) +
+         "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
 int freeFileNumber() {
   for (int number = 1; number <= fileNumberLimit; ++number)
     if (files[number].fd < 0) return number;

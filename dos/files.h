@@ -42,6 +42,10 @@ int lockFile(const std::string& path);
 /// Gives the lock of lockFile back.
 void unlockFile();
 
+/// The host's identity of the file `path` as it stands (device, inode and
+/// modification time), to know it again; "" when it is not there.
+std::string fileIdentity(const std::string& path);
+
 /// Whether this process holds the lock of lockFile.
 int fileLocked();
 

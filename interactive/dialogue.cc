@@ -154,10 +154,10 @@ void showInPlaceField(const std::string& text, int colour) {
 }
 
 // The subdirectory switch honoured: the tree list of the place, built anew
-// or, for the place of the list built last, that list again while it is there.
+// or, for the place of the list built last, that list again while it is the
+// one this run wrote (another run may have written its own since).
 void takeSubdirectoryPlace(const std::string& place, const SubdirectoryPlace& parts) {
-  if (settings.subdirListReady && place == settings.lastSubdirPlace &&
-      !findFirstEntry(treeListFile, 0).empty()) {
+  if (settings.subdirListReady && place == settings.lastSubdirPlace && holdTreeListAgain()) {
     settings.subdirMode = 1;
     settings.listMode = 1;
     settings.placeToSearch = treeListFile;
@@ -276,6 +276,9 @@ void drawTitleScreen() {
 }
 
 void restartDialogue() {
+  // The pass before is over, and with it its use of the temporary lists: a
+  // run resting at its title screen keeps no other run from them.
+  releaseTempLists();
   setColour(1, 0);
   clearScreen();
   resetPass();

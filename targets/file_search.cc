@@ -19,8 +19,6 @@
 
 namespace {
 
-int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
-
 // Whether the recovery passes `error` over without a word.
 int passedOverSilently(const RunTimeError& error) {
   if (isPathError(error.number))
@@ -34,9 +32,9 @@ std::string hostReason(const RunTimeError& error) {
   return colon == std::string::npos ? error.detail : error.detail.substr(colon + 2);
 }
 
-// The file `path` could not be opened or read: said, and the route goes on
-// (txtfindp) or the program ends (txtfind).
-void reportUnreadable(const std::string& path, const RunTimeError& error) {
+}  // namespace
+
+void reportUnreadableFile(const std::string& path, const RunTimeError& error) {
   RunTimeError named = error;
   if (named.detail.empty()) named.detail = path;
   reportHostFailure(named);
@@ -48,11 +46,13 @@ void reportUnreadable(const std::string& path, const RunTimeError& error) {
   pagePause();
 }
 
+namespace {
+
 void passOverFailedOpen(const std::string& path, const RunTimeError& error, int checked) {
   if (!checked && error.number == errorFileNotFound) return;  // gone since its listing
-  if (checked && passedOverSilently(error)) reportUnreadable(path, error);
+  if (checked && passedOverSilently(error)) reportUnreadableFile(path, error);
   else if (isPathError(error.number)) recoverFromError(error);
-  else reportUnreadable(path, error);
+  else reportUnreadableFile(path, error);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void searchNamedFile(const std::string& path, int checked) {
     const int ofThisFile = !name.empty() && error.detail.compare(0, name.size() + 2, name + ": ") == 0;
     closeFile(searchFile);
     if (!settings.interactive || !ofThisFile) recoverFromError(error);
-    if (ofThisFile || !settings.interactive) reportUnreadable(path, error);
+    if (ofThisFile || !settings.interactive) reportUnreadableFile(path, error);
   }
   closeFile(searchFile);
   settings.matchFound = 0;

@@ -14,6 +14,12 @@
 /// and goes on. A file of a listing gone since (`checked` 0) is passed over.
 void searchNamedFile(const std::string& path, int checked);
 
+/// Says that the file `path` could not be opened or read, and why: txtfind
+/// names it on standard error and ends; txtfindp writes two lines in the
+/// report area in the form of a missing list entry's (not in the copy file),
+/// and goes on, and names it on standard error once the screen is given back.
+void reportUnreadableFile(const std::string& path, const RunTimeError& error);
+
 /// The line that names a file that could not be read and why, in the form of
 /// the line of a missing list entry.
 std::string unreadableFileLine(const std::string& path, const RunTimeError& error);

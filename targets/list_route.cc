@@ -72,7 +72,10 @@ std::string missingEntryLine(const std::string& entry) {
 }
 
 void searchListFile() {
-  settings.ignorePathErrors = 1;
+  // txtfind passes path errors over from the start; txtfindp once its list
+  // is open, so that a list whose directory has gone is reported as a path
+  // not found.
+  if (!settings.interactive) settings.ignorePathErrors = 1;
   std::string name = settings.placeToSearch;
   if (!settings.interactive && !settings.subdirMode) name = name.substr(1);
   if (!settings.interactive) {
@@ -84,9 +87,14 @@ void searchListFile() {
   try {
     openTextForReading(listFile, name);
   } catch (const RunTimeError& error) {
-    if (settings.interactive) throw;
-    reportMissingList(name);  // found, but no one file: a wildcard name
+    // Found, but no one file (a wildcard name): missing. One the host will
+    // not open is named with the host's reason, as a file searched is.
+    if (!settings.interactive && error.number == errorFileNotFound) reportMissingList(name);
+    if (settings.interactive && isPathError(error.number)) throw;
+    reportUnreadableFile(name, error);
+    endListRoute();
   }
+  settings.ignorePathErrors = 1;
   // The list is read some lines ahead, so that the directories of the
   // entries to come are listed and their files read while this one is
   // searched; the entries are searched in their order all the same.

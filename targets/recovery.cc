@@ -17,8 +17,6 @@
 
 namespace {
 
-int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
-
 void recoverTxtfind(const RunTimeError& error) {
   if (isPathError(error.number)) {
     if (settings.ignorePathErrors && !settings.subdirMode) return;
@@ -40,11 +38,13 @@ void recoverTxtfind(const RunTimeError& error) {
   endProgram(exitFailure);
 }
 
-[[noreturn]] void reportPathNotFoundOnScreen() {
+}  // namespace
+
+void reportOnScreenAndRestart(const std::string& message) {
   placeCursor(21, 25);
   setColour(30, 0);
   errorTones();
-  writeLineText("PATH NOT FOUND - PLEASE CHECK  ");
+  writeLineText(message);
   // A failure here is not handled again: the program stops.
   try {
     closeFile(copyFile);
@@ -59,15 +59,19 @@ void recoverTxtfind(const RunTimeError& error) {
   throw DialogueRestart{};
 }
 
+namespace {
+
 void recoverTxtfindp(const RunTimeError& error) {
   if (isPathError(error.number)) {
     if (settings.ignorePathErrors) return;
-    reportPathNotFoundOnScreen();
+    reportOnScreenAndRestart("PATH NOT FOUND - PLEASE CHECK  ");
   }
   if (error.number != errorFileNotFound) reportHostFailure(error);
 }
 
 }  // namespace
+
+int isPathError(int number) { return number == errorPathNotFound || number == errorDiskNotReady; }
 
 void reportHostFailure(const RunTimeError& error) {
   if (!error.detail.empty())

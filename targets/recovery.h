@@ -31,3 +31,12 @@ void cleanUpTempFiles();
 
 /// Writes the line on standard error that names a failure's file and reason.
 void reportHostFailure(const RunTimeError& error);
+
+/// txtfindp: `message` at row 21, column 25, blinking yellow, after the
+/// error tones; files 1 to 3 closed, the temporary lists removed when a
+/// subdirectory search is in force (and they are this run's), a wait of 4
+/// seconds, and the dialogue starts afresh.
+[[noreturn]] void reportOnScreenAndRestart(const std::string& message);
+
+/// Whether `number` is a path or drive error (76, 71).
+int isPathError(int number);

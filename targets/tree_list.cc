@@ -84,25 +84,27 @@ void mergeLevel(Walk& walk) {
 }
 
 // The copy step: the level list becomes the next-level list. Should it fail,
-// the level would be read again without end; the build ends instead.
+// the level would be read again without end; the build fails instead.
 void copyNextLevel() {
   try {
     copyFileContents(nextLevelListFile, levelListFile);
   } catch (const RunTimeError& error) {
-    writeErrorMessage(std::string(settings.interactive ? "txtfindp" : "txtfind") +
-                      ": the list of directories could not be copied: " + error.detail);
-    closeAllFiles();
-    removeTempLists();
-    endProgram(exitFailure);
+    if (isPathError(error.number)) throw;
+    raiseError(error.number, "the list of directories could not be copied: " + error.detail);
   }
 }
 
+// Another run holds the lists: txtfind says so in one line and ends;
+// txtfindp says so on its screen and asks again.
 [[noreturn]] void refuseTempListsInUse() {
-  writeErrorMessage(std::string(settings.interactive ? "txtfindp" : "txtfind") +
-                    ": another search is using drive C's temporary files (" + treeListFile +
+  if (settings.interactive) reportOnScreenAndRestart("ANOTHER SEARCH IS USING DRIVE C - TRY LATER  ");
+  writeErrorMessage(std::string("txtfind: another search is using drive C's temporary files (") + treeListFile +
                     "); try again when it has ended");
   endProgram(exitFailure);
 }
+
+// What the tree list was when this run last wrote it, to know it again.
+std::string writtenTreeList;
 
 // A place whose text holds a line end or a Ctrl-Z cannot be a line of the
 // lists: it would split into other places (a bare "*" among them, which
@@ -113,11 +115,9 @@ void copyNextLevel() {
   endProgram(exitFailure);
 }
 
-}  // namespace
 
-void buildDirectoryList() {
-  if (!fitsOnALine(settings.subdirBase) || !fitsOnALine(settings.subdirSpec)) refusePlaceThatBreaksLines();
-  if (!lockFile(treeListFile)) refuseTempListsInUse();
+// The walk itself; a failure leaves its files open for the caller to close.
+void walkTree() {
   int level = freeFileNumber();
   openForWriting(level, levelListFile);
   int tree = freeFileNumber();
@@ -171,6 +171,55 @@ void buildDirectoryList() {
   deleteFile(levelListFile);
   deleteFile(nextLevelListFile);
 }
+
+// The build failed with `error`. However it failed, nothing of it stays:
+// with `walked` 1 the files it opened (it runs before any other is open) are
+// closed and the three lists removed, so that the next pass finds every
+// number free and no list. A path error is the recovery's to report;
+// txtfindp reports any other on its screen, and its reason at the end.
+[[noreturn]] void failBuild(const RunTimeError& error, int walked) {
+  if (walked) {
+    try {
+      closeAllFiles();
+    } catch (const RunTimeError&) {
+    }
+    deleteIfPresent(levelListFile);
+    deleteIfPresent(treeListFile);
+    deleteIfPresent(nextLevelListFile);
+  }
+  if (settings.interactive && !isPathError(error.number)) {
+    reportHostFailure(error);
+    reportOnScreenAndRestart("CANNOT BUILD THE DIRECTORY LIST - PLEASE CHECK  ");
+  }
+  throw error;
+}
+
+}  // namespace
+
+void buildDirectoryList() {
+  if (!fitsOnALine(settings.subdirBase) || !fitsOnALine(settings.subdirSpec)) refusePlaceThatBreaksLines();
+  int locked = 0;
+  try {
+    locked = lockFile(treeListFile);
+  } catch (const RunTimeError& error) {
+    failBuild(error, 0);  // (a link at the list's name, say): nothing is this run's to remove
+  }
+  if (!locked) refuseTempListsInUse();
+  writtenTreeList.clear();
+  try {
+    walkTree();
+  } catch (const RunTimeError& error) {
+    failBuild(error, 1);
+  }
+  writtenTreeList = fileIdentity(treeListFile);
+}
+
+int holdTreeListAgain() {
+  if (!lockFile(treeListFile)) refuseTempListsInUse();
+  return !writtenTreeList.empty() && fileIdentity(treeListFile) == writtenTreeList;
+}
+
+void releaseTempLists() { unlockFile(); }
 
 void removeTempLists() {
   if (!tempListsOurs()) return;

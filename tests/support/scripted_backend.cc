@@ -20,6 +20,10 @@ void ScriptedBackend::runAt(int afterPolls, std::function<void()> action) {
   actions_.push_back({polls + afterPolls, std::move(action)});
 }
 
+void ScriptedBackend::runAfterKeys(int keys, std::function<void()> action) {
+  afterKeys_.push_back({keysWaitedFor_ + keys, std::move(action)});
+}
+
 void ScriptedBackend::takeEndRequest() {
   if (!keys_.empty() && keys_.front().endStatus && keys_.front().visibleAt <= polls) {
     endStatus_ = keys_.front().endStatus;
@@ -70,6 +74,16 @@ std::string ScriptedBackend::waitKey() {
   if (!withScreen_ || keys_.empty()) throw ScriptExhausted{};
   std::string key = keys_.front().key;
   keys_.erase(keys_.begin());
+  ++keysWaitedFor_;
+  for (size_t i = 0; i < afterKeys_.size();) {
+    if (afterKeys_[i].at > keysWaitedFor_) {
+      ++i;
+      continue;
+    }
+    std::function<void()> action = std::move(afterKeys_[i].action);
+    afterKeys_.erase(afterKeys_.begin() + long(i));
+    action();
+  }
   return key;
 }
 

@@ -35,6 +35,9 @@ class ScriptedBackend : public MachineBackend {
   /// look for a request to end once that many looks have gone by (to change
   /// the disk while a search or a directory walk runs).
   void runAt(int afterPolls, std::function<void()> action);
+  /// Runs `action` once the program has waited for and taken `keys` keys in
+  /// all (to change the disk between two answers of a dialogue).
+  void runAfterKeys(int keys, std::function<void()> action);
 
   bool keyWaiting() override;
   std::string takeKey() override;
@@ -82,6 +85,8 @@ class ScriptedBackend : public MachineBackend {
   void runDueActions();
   std::vector<ScriptedKey> keys_;
   std::vector<ScriptedAction> actions_;
+  std::vector<ScriptedAction> afterKeys_;
+  long keysWaitedFor_ = 0;
   int withScreen_;
   int takenOver_ = 0;
   int ended_ = 0;
