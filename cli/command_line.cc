@@ -26,6 +26,17 @@ std::string commandTail(const std::vector<std::string>& arguments,
 
 std::string firstWord(const std::string& tail) { return tail.substr(0, tail.find(' ')); }
 
+std::string placeOf(const std::vector<std::string>& arguments, const std::string& tail) {
+  // A command line typed as one argument ('C:\A.TXT "x" -p', as a batch
+  // file passes it) keeps the rule that a blank ends the place.
+  if (arguments.size() > 1 && arguments[0].find(' ') != std::string::npos &&
+      arguments[0].find('"') == std::string::npos) {
+    std::string place = commandTail({arguments[0]});
+    if (!place.empty() && tail.compare(0, place.size(), place) == 0) return place;
+  }
+  return firstWord(tail);
+}
+
 int holdsAny(const std::string& tail, const std::vector<std::string>& patterns) {
   for (const std::string& p : patterns)
     if (tail.find(p) != std::string::npos) return 1;

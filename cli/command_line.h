@@ -17,6 +17,11 @@ std::string commandTail(const std::vector<std::string>& arguments,
 /// The first word of the tail: everything up to the first blank.
 std::string firstWord(const std::string& tail);
 
+/// The place to search in `tail`, made of `arguments`: its first word; but
+/// when the first of several arguments holds a blank and no quotation mark
+/// (a name with blanks, quoted for the shell), that whole argument.
+std::string placeOf(const std::vector<std::string>& arguments, const std::string& tail);
+
 /// Whether `tail` holds any of `patterns`.
 int holdsAny(const std::string& tail, const std::vector<std::string>& patterns);
 

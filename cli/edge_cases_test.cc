@@ -82,8 +82,13 @@ TEST_F(EdgeCases, namesWithBlanksAndWithCharactersCodePage437Lacks) {
   EXPECT_EQ(headers(), (std::vector<std::string>{"C:\\N\\A B.TXT", "C:\\N\\??.TXT"}));
   report({"C:\\N\\??.TXT", "\"nihon\""}, 0);
   EXPECT_EQ(headers(), std::vector<std::string>{"C:\\N\\??.TXT"});
-  // On the command line a blank ends the place, as it ends every argument.
-  report({"C:\\N\\A B.TXT", "\"main\""}, 2);
+  // A first argument with a blank, the rest following it, is the whole place.
+  report({"C:\\N\\A B.TXT", "\"main\""}, 0);
+  EXPECT_EQ(headers(), std::vector<std::string>{"C:\\N\\A B.TXT"});
+  report({"C:\\N\\*.TXT", "\"main\"", "/C:\\MY COPY.TXT"}, 0);
+  EXPECT_TRUE(drive.exists("MY"));  // a copy-file name still ends at its first blank
+  // Typed as one argument, the command line keeps the rule that a blank ends the place.
+  report({"C:\\N\\A B.TXT \"main\""}, 2);
   EXPECT_EQ(machine->output, std::vector<std::string>{"C:\\N\\A DOES NOT EXIST OR IS NOT A FILE"});
 }
 

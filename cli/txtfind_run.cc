@@ -95,10 +95,11 @@ void openCopyFile(const std::string& tail, int slashSkip) {
 
 }  // namespace
 
-void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
+void txtfindMainFlow(const std::string& tail, const std::string& place,
+                     const std::vector<LackingCharacter>& lacking) {
   if (tail.empty()) showUsage();
   settings.startDirectory = currentDirectory();
-  settings.placeToSearch = firstWord(tail);
+  settings.placeToSearch = place;
   if (settings.placeToSearch.find(':') == std::string::npos)
     refuse("YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\..");
   takeSubdirectorySwitch(tail);
@@ -177,7 +178,7 @@ int runTxtfind(const std::vector<std::string>& arguments) {
       }
       std::vector<LackingCharacter> lacking;
       std::string tail = commandTail(arguments, &lacking);
-      txtfindMainFlow(tail, lacking);
+      txtfindMainFlow(tail, placeOf(arguments, tail), lacking);
     } catch (const RunTimeError& error) {
       recoverFromError(error);
       // Passed over with nothing left to go on with: the failed step was

@@ -11,6 +11,8 @@
 /// status; the files are closed and the backend's session ended.
 int runTxtfind(const std::vector<std::string>& arguments);
 
-/// The main flow on the command tail `tail`, in which the characters
-/// `lacking` stand as "?"; leaves by ending the program.
-[[noreturn]] void txtfindMainFlow(const std::string& tail, const std::vector<LackingCharacter>& lacking);
+/// The main flow on the command tail `tail` with the place `place` (the
+/// tail's first word, or the first argument whole: placeOf), in which the
+/// characters `lacking` stand as "?"; leaves by ending the program.
+[[noreturn]] void txtfindMainFlow(const std::string& tail, const std::string& place,
+                                  const std::vector<LackingCharacter>& lacking);

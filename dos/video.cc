@@ -37,8 +37,8 @@ void emitPlainLine() {
   plainLine.clear();
 }
 
-void newRow() {
-  emitPlainLine();
+// The cursor goes to column 1 of the next row, scrolling from row 24.
+void nextRow() {
   column = 1;
   if (row >= reportAreaRows) {
     scrollReportArea();
@@ -46,6 +46,12 @@ void newRow() {
   } else {
     ++row;
   }
+}
+
+// A line end: the plain output receives the line.
+void newRow() {
+  emitPlainLine();
+  nextRow();
 }
 
 }  // namespace
@@ -88,7 +94,9 @@ void writeText(std::string_view bytes) {
   const int plain = plainOutput();
   size_t done = 0;
   while (done < bytes.size()) {
-    if (column > screenColumns) newRow();
+    // Only the screen wraps at column 80, as a console does: the plain
+    // output keeps the line whole, one host line for each line written.
+    if (column > screenColumns) nextRow();
     size_t fit = std::min(bytes.size() - done, size_t(screenColumns - column + 1));
     if (cellsShown) {
       Cell* at = &cell(row, column);

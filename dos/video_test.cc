@@ -65,12 +65,19 @@ TEST(console, beforeTheScreenIsTakenOverLinesGoToThePlainOutput) {
   EXPECT_EQ(machine.output, (std::vector<std::string>{"first ─", "second"}));
 }
 
-TEST(console, withoutAScreenEveryRowGoesToThePlainOutput) {
+TEST(console, withoutAScreenEveryLineGoesWholeToThePlainOutput) {
   ScriptedBackend& machine = installScriptedMachine(0);
   clearScreen();
   writeLineText(std::string("a\x00", 2));
   writeLineText(std::string(85, 'x'));
+  // A line written in parts, past column 80 (a long file header).
+  writeText("FILE: ");
+  writeLineText("C:\\" + std::string(90, 'N'));
+  writeTextLine("--  ", std::string(70, 'p'), std::string("\0", 1));
+  writeText(std::string(160, 'w'));
   finishPlainOutput();
-  EXPECT_EQ(machine.output,
-            (std::vector<std::string>{"a ", std::string(80, 'x'), "xxxxx"}));
+  EXPECT_EQ(machine.output, (std::vector<std::string>{"a ", std::string(85, 'x'), "FILE: C:\\" + std::string(90, 'N'),
+                                                       "--  " + std::string(70, 'p') + " ", std::string(160, 'w')}));
+  // The screen itself still wraps: the cursor went on a row for each 80.
+  EXPECT_EQ(cursorRow(), 8);
 }

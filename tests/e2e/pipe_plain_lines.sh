@@ -20,6 +20,17 @@ want=$(printf '%s\n' "$(printf '─%.0s' {1..50})" 'FILE: C:\NOTES\A.TXT' 'SEARC
 [ "$out" = "$want" ] || fail "the plain report was:
 $out"
 
+# A header longer than the screen's 80 columns is one line, as is a
+# not-found line of a long text: only the screen wraps.
+long='CA-CERTIFICATES-LOCAL.TRIGGERS.AND.A.NAME.LONG.ENOUGH.TO.PASS.COLUMN.80'
+printf 'gnu\r\n' > "$WORK/drive/NOTES/$long"
+text=$(printf 'x%.0s' {1..90})
+out=$(TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\*.*' "\"$text\"" | cat)
+printf '%s\n' "$out" | grep -qxF "FILE: C:\\NOTES\\$long" || fail "the long header was split:
+$out"
+[ "$(printf '%s\n' "$out" | grep -c -- "^$(printf '%s' "$text" | tr a-z A-Z) --NOT FOUND$")" = 2 ] || fail "a not-found line was split:
+$out"
+
 for mapping in 'C:/srv/dos' 'C=' "C=$WORK/drive;c=/tmp"; do
   err=$(TXTFIND_DRIVES="$mapping" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' 2>&1 >/dev/null)
   status=$?
