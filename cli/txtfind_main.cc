@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/txtfind_run.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
@@ -11,14 +12,16 @@
 
 int main(int argc, char** argv) {
   installSignalHandlers();
-  installBackend(makeHostBackend(0));
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Plain lines never pause: a run that pauses takes the terminal whatever
+  // its size, and waits there for one its pages fit.
+  installBackend(makeHostBackend(0, pausesAsked(commandTail(arguments))));
   std::string fault = mapDrivesFromEnvironment();
   if (!fault.empty()) {
     backend().writeErrorLine("txtfind: " + fault);
     backend().endSession();
     return exitFailure;
   }
-  std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = runTxtfind(arguments);
   if (status == signalEndStatus()) endBySignal();
   return status;

@@ -6,5 +6,7 @@
 
 #include "dos/machine.h"
 
-/// The backend for this process; `interactiveProgram` is 1 for txtfindp.
-std::unique_ptr<MachineBackend> makeHostBackend(int interactiveProgram);
+/// The backend for this process; `interactiveProgram` is 1 for txtfindp,
+/// `pauses` 1 for a txtfind run that pauses, which a terminal too small for
+/// its pages holds until it fits rather than give it plain lines.
+std::unique_ptr<MachineBackend> makeHostBackend(int interactiveProgram, int pauses = 0);

@@ -5,6 +5,8 @@
 // a frame drawn at most every frameIntervalMs.
 #include "host/terminal_backend.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "host/terminal_caps.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_signals.h"
+#include "host/terminal_size_wait.h"
 #include "dos/video.h"
 
 namespace {
@@ -90,7 +93,8 @@ int terminalSizeOf(int fd, int& rows, int& columns) {
   return 1;
 }
 
-TerminalBackend::TerminalBackend(int alternateScreen, int inputFd) : alternate_(alternateScreen ? 1 : 0) {
+TerminalBackend::TerminalBackend(int alternateScreen, int inputFd, std::string program)
+    : alternate_(alternateScreen ? 1 : 0), program_(std::move(program)) {
   if (inputFd != -2) {
     inputFd_ = inputFd;
   } else if (isatty(STDIN_FILENO)) {
@@ -146,18 +150,38 @@ void TerminalBackend::measureTerminal() {
   traits_.skippedRow = 0;
 }
 
+void TerminalBackend::leavingCursor(int& row, int& column) const {
+  if (sizeLineShown_) {
+    // Under the line about the size: no row of the program's screen is shown.
+    row = std::min(sizeLineRows_ + 1, traits_.rows);
+    column = 1;
+    return;
+  }
+  row = terminalRowOf(shown_.cursorRow, traits_);
+  column = shown_.cursorColumn;
+}
+
 void TerminalBackend::noteScreenInUse() {
-  setScreenInUse(alternate_ ? screenAlternate : screenNormal, terminalRowOf(shown_.cursorRow, traits_),
-                 shown_.cursorColumn, terminalRowOf(statusRow, traits_));
+  int row = 1;
+  int column = 1;
+  leavingCursor(row, column);
+  setScreenInUse(alternate_ ? screenAlternate : screenNormal, row, column,
+                 sizeLineShown_ ? 0 : terminalRowOf(statusRow, traits_));
 }
 
 void TerminalBackend::enterRawMode() {
-  if (raw_ || ended_ || inputFd_ < 0 || rawRefused_) return;
-  termios saved;
-  if (tcgetattr(inputFd_, &saved) != 0) {
+  if (raw_ || ended_ || rawRefused_) return;
+  if (!setRawModes()) {
     rawRefused_ = 1;  // asked once: the program goes on without keys
     return;
   }
+  raw_ = 1;
+}
+
+int TerminalBackend::setRawModes() {
+  if (inputFd_ < 0) return 0;
+  termios saved;
+  if (tcgetattr(inputFd_, &saved) != 0) return 0;
   termios raw = saved;
   // Keys come one by one without echo; ISIG stays so Ctrl-C and Ctrl-Z are
   // still signals, and output processing stays so plain lines end right.
@@ -167,19 +191,39 @@ void TerminalBackend::enterRawMode() {
   raw.c_cc[VTIME] = 0;
   keepTerminalModes(inputFd_, saved, raw);
   installTerminalSignalHandlers();
-  if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) {
-    rawRefused_ = 1;
-    return;
-  }
+  if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) return 0;
   setRawModeActive(1);
-  raw_ = 1;
+  return 1;
+}
+
+long TerminalBackend::readTerminal(char* buffer, size_t size) {
+  if (inputFd_ < 0) return 0;
+  for (;;) {
+    ssize_t n = read(inputFd_, buffer, size);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN ? 0 : -1;
+  }
+}
+
+int TerminalBackend::awaitTerminal(long timeoutMs, const sigset_t& allowed) {
+  pollfd terminal{inputFd_, POLLIN, 0};
+  timespec wait = durationOf(static_cast<double>(timeoutMs));
+  int ready = ppoll(&terminal, inputFd_ >= 0 ? 1 : 0, timeoutMs < 0 ? nullptr : &wait, &allowed);
+  // A terminal that hung up reads as "nothing yet" (its reads are not
+  // blocking), so only the poll tells.
+  return ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) ? 1 : 0;
 }
 
 void TerminalBackend::look(long nowMs) {
   countdown_ = callsPerLook;
   if (!raw_) enterRawMode();
-  if (terminalSignalsPending()) actOnSignals();
   if (raw_ && nowMs - lastReadMs_ >= readIntervalMs) readInput(nowMs);
+  if (terminalSignalsPending()) actOnSignals();
+  if (tooSmall()) {
+    holdWhileTooSmall();
+    if (!tooSmall()) drawFrame(clockMs());  // whole, and at once
+  }
   if (nowMs - lastFrameMs_ >= frameIntervalMs) {
     if (!plain_.empty()) {
       flushPlain();
@@ -191,18 +235,17 @@ void TerminalBackend::look(long nowMs) {
 
 void TerminalBackend::readInput(long nowMs) {
   lastReadMs_ = nowMs;
-  if (inputFd_ < 0 || inputGone_) return;
+  if (inputGone_) return;
   char buffer[512];
   for (;;) {
-    ssize_t n = read(inputFd_, buffer, sizeof buffer);
+    long n = readTerminal(buffer, sizeof buffer);
     if (n > 0) {
       input_.append(buffer, static_cast<size_t>(n));
       lastInputMs_ = nowMs;
       if (static_cast<size_t>(n) < sizeof buffer) break;
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {  // the terminal hung up
+    if (n < 0) {  // the terminal hung up
       inputGone_ = 1;
       noteHangup();
     }
@@ -232,9 +275,70 @@ void TerminalBackend::actOnSignals() {
   }
   wholePending_ = 1;
   dirty_ = 1;
+  sizeLineShown_ = 0;  // the line again with the new size, or the screen in its place
+}
+
+int TerminalBackend::tooSmall() const {
+  return takenOver_ && !ended_ && (traits_.rows < rowsNeeded_ || traits_.columns < screenColumns);
+}
+
+int TerminalBackend::escapeQueued() const {
+  return std::find(keys_.begin(), keys_.end(), "\x1B") != keys_.end();
+}
+
+void TerminalBackend::showSizeNeeded() {
+  // What would be drawn on a smaller terminal than the screen needs is cut
+  // off or misses the rows a page or the dialogue needs: rather than show
+  // part of it, the terminal says what it lacks.
+  std::string line = sizeNeededLine(program_, rowsNeeded_, screenColumns, traits_.rows, traits_.columns) + ".";
+  send((framePrefix_.empty() ? std::string(clearBytes) : framePrefix_) + line + "\x1B[?25h");
+  // Every prefix leaves the terminal blank; the screen comes back whole.
+  framePrefix_ = clearBytes;
+  wholePending_ = 1;
+  sizeLineShown_ = 1;
+  int columns = std::max(traits_.columns, 1);
+  sizeLineRows_ = std::max(1, static_cast<int>((line.size() + columns - 1) / columns));
+  noteScreenInUse();
+}
+
+void TerminalBackend::holdWhileTooSmall(const sigset_t& allowed) {
+  // Without keys nothing but a resize could let the program go on: it goes
+  // on, and draws nothing of its screen until the terminal fits.
+  if (!tooSmall() || escapeQueued() || !raw_) return;
+  for (;;) {
+    actOnSignals();
+    long now = clockMs();
+    readInput(now);
+    // The keys typed meanwhile wait for the program, in order; an ESC lets
+    // it go on, so that ESC does there what it always does.
+    if (!tooSmall() || escapeQueued() || interruptPending() || inputGone_) break;
+    if (!sizeLineShown_) showSizeNeeded();
+    long timeout = input_.empty() ? -1 : std::max(0L, escapeWaitMilliseconds - (now - lastInputMs_) + 1);
+    if (awaitTerminal(timeout, allowed)) {
+      readInput(clockMs());  // what came before the hang-up still counts
+      inputGone_ = 1;
+      noteHangup();
+    }
+  }
+}
+
+void TerminalBackend::holdWhileTooSmall() {
+  if (!tooSmall() || escapeQueued() || !raw_) return;
+  sigset_t blocked = waitSignals();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  holdWhileTooSmall(previous);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void TerminalBackend::drawFrame(long nowMs) {
+  if (tooSmall()) {
+    if (!sizeLineShown_) showSizeNeeded();
+    dirty_ = 0;
+    lastFrameMs_ = nowMs;
+    return;
+  }
+  sizeLineShown_ = 0;
   ScreenState wanted;
   wanted.memory = videoMemory();
   wanted.cursorRow = cursorRow();
@@ -281,8 +385,7 @@ std::string TerminalBackend::waitKey() {
   flushVideo();
   enterRawMode();
   countdown_ = 0;
-  if (!keys_.empty()) return takeKey();
-  if (inputFd_ < 0 || !raw_) return "\r";  // no keyboard: a wait would never end
+  if (!raw_) return "\r";  // no keyboard: a wait would never end
   sigset_t blocked = waitSignals();
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &blocked, &previous);
@@ -291,6 +394,12 @@ std::string TerminalBackend::waitKey() {
     actOnSignals();
     long now = clockMs();
     readInput(now);
+    // Keys typed ahead are taken once the terminal fits, or the ESC among
+    // them comes.
+    if (tooSmall()) {
+      holdWhileTooSmall(previous);
+      now = clockMs();
+    }
     if (takenOver_ && (dirty_ || wholePending_)) drawFrame(now);
     if (!keys_.empty()) {
       key = std::move(keys_.front());
@@ -302,13 +411,9 @@ std::string TerminalBackend::waitKey() {
       key = "\r";
       break;
     }
-    pollfd terminal{inputFd_, POLLIN, 0};
-    timespec escapeWait = durationOf(escapeWaitMilliseconds - (now - lastInputMs_) + 1);
-    int ready = ppoll(&terminal, 1, input_.empty() ? nullptr : &escapeWait, &previous);
-    // A terminal that hung up reads as "nothing yet" (its reads are not
-    // blocking), so only the poll tells; what came before it still counts.
-    if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-      readInput(clockMs());
+    long timeout = input_.empty() ? -1 : std::max(0L, escapeWaitMilliseconds - (now - lastInputMs_) + 1);
+    if (awaitTerminal(timeout, previous)) {
+      readInput(clockMs());  // what came before the hang-up still counts
       inputGone_ = 1;
       noteHangup();
     }
@@ -329,6 +434,13 @@ void TerminalBackend::waitTicks(long count) {
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   for (;;) {
     actOnSignals();
+    if (tooSmall()) {
+      // What the wait shows (a message, a tune) is seen once the terminal
+      // fits: the time held is not counted.
+      double heldFrom = preciseMs();
+      holdWhileTooSmall(previous);
+      deadline += preciseMs() - heldFrom;
+    }
     if (takenOver_ && (dirty_ || wholePending_)) drawFrame(clockMs());
     if (interruptPending()) break;
     double left = deadline - preciseMs();
@@ -363,6 +475,9 @@ void TerminalBackend::takeOverScreen() {
   dirty_ = 1;
   countdown_ = 0;
   noteScreenInUse();
+  // A run that needs more of the terminal than it has starts once it fits.
+  // Its first frame comes after the clear under way, at the next look.
+  holdWhileTooSmall();
 }
 
 void TerminalBackend::writePlainLine(std::string_view cp437) {
@@ -394,9 +509,12 @@ void TerminalBackend::restoreTerminal() {
   if (ended_) return;
   ended_ = 1;
   flushPlain();
-  if (takenOver_)
-    send(leaveScreenBytes(alternate_ ? screenAlternate : screenNormal,
-                          terminalRowOf(shown_.cursorRow, traits_), shown_.cursorColumn, 0));
+  if (takenOver_) {
+    int row = 1;
+    int column = 1;
+    leavingCursor(row, column);
+    send(leaveScreenBytes(alternate_ ? screenAlternate : screenNormal, row, column, 0));
+  }
   setScreenInUse(screenNone, 1, 1, 0);
   restoreTerminalNow(0);  // the modes, with nothing more written now that no screen is in use
   raw_ = 0;

@@ -1,9 +1,11 @@
 // The host machine on a real terminal: the video memory drawn at the top
 // left (on a terminal of fewer than 25 rows: its bottom rows, so that row 25
 // stands on the last one), keys read from the terminal in raw mode,
-// the bell for the speaker.
+// the bell for the speaker. On a terminal smaller than the run needs, the
+// program is held, with one line saying so, until it fits.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -21,8 +23,9 @@ class TerminalBackend : public MachineBackend {
   /// `alternateScreen` 1 (txtfindp) draws on the alternate screen from the
   /// start; 0 (txtfind) prints plain lines until the screen is taken over and
   /// leaves its last screen on the normal one. `inputFd` is where the keys
-  /// come from: -2 for the terminal (standard input, else /dev/tty), -1 for none.
-  explicit TerminalBackend(int alternateScreen, int inputFd = -2);
+  /// come from: -2 for the terminal (standard input, else /dev/tty), -1 for
+  /// none. `program` names the program in the line about a small terminal.
+  explicit TerminalBackend(int alternateScreen, int inputFd = -2, std::string program = "txtfind");
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -30,7 +33,10 @@ class TerminalBackend : public MachineBackend {
   // The machine's calls, as MachineBackend describes them. A frame is drawn
   // only where the program's screen is whole: at a look at the keyboard
   // (between two pieces of a search), before every wait and at the end; a
-  // cell write only marks the screen changed.
+  // cell write only marks the screen changed. While the screen is taken over
+  // and the terminal is smaller than 80 columns by the rows needed, no frame
+  // is drawn, and a look, a key wait and a wait of ticks hold the program
+  // until it fits (an ESC typed meanwhile lets it go on).
   bool keyWaiting() override;
   std::string takeKey() override;
   std::string waitKey() override;
@@ -46,6 +52,7 @@ class TerminalBackend : public MachineBackend {
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;
+  void setRowsNeeded(int rows) override { rowsNeeded_ = rows; }
 
   /// Puts the terminal back without drawing anything more (the atexit net).
   void restoreTerminal();
@@ -59,6 +66,15 @@ class TerminalBackend : public MachineBackend {
   virtual long clockMs();
   /// The terminal's size; 0 when it is unknown.
   virtual int terminalSize(int& rows, int& columns);
+  /// Puts the keyboard into raw mode (keys one by one without echo, signals
+  /// kept); 0 when it has no keys or will not go.
+  virtual int setRawModes();
+  /// Reads into `buffer` what the terminal has sent: the bytes read, 0 when
+  /// nothing is there, -1 when reading failed for good.
+  virtual long readTerminal(char* buffer, size_t size);
+  /// Waits until the terminal sends something, a signal of `allowed` comes
+  /// or `timeoutMs` is over (-1: no limit); 1 when the terminal hung up.
+  virtual int awaitTerminal(long timeoutMs, const sigset_t& allowed);
   /// The terminal's size and capabilities, again after a resize.
   void measureTerminal();
 
@@ -71,14 +87,34 @@ class TerminalBackend : public MachineBackend {
   void readInput(long nowMs);
   /// Acts on a resize or a continue: the next frame is drawn whole.
   void actOnSignals();
-  /// Sends the changes since the last frame (all of it after a clear).
+  /// Whether the screen is the program's and the terminal too small for it.
+  int tooSmall() const;
+  /// Whether an ESC waits among the keys.
+  int escapeQueued() const;
+  /// Holds the program while the terminal is too small, with the signals of
+  /// the wait blocked (`allowed` lets them in while it waits): until it fits
+  /// (the next frame is then drawn whole), an ESC is typed, a signal asks the
+  /// program to end or the terminal hangs up.
+  void holdWhileTooSmall(const sigset_t& allowed);
+  /// The same, blocking and restoring the signals itself.
+  void holdWhileTooSmall();
+  /// Sends the changes since the last frame (all of it after a clear); on a
+  /// terminal too small, the line that says so instead.
   void drawFrame(long nowMs);
+  /// Replaces what the terminal shows with the line about its size.
+  void showSizeNeeded();
   /// Tells the signal handlers what leaving the screen must undo.
   void noteScreenInUse();
+  /// Where the shell goes on after the program: the terminal row and column.
+  void leavingCursor(int& row, int& column) const;
   /// Writes the plain lines gathered so far.
   void flushPlain();
 
   int alternate_;
+  std::string program_;
+  int rowsNeeded_ = 1;          // until the program says, only the columns count
+  int sizeLineShown_ = 0;       // 1 while the terminal shows the line about its size
+  int sizeLineRows_ = 1;        // the terminal rows that line takes
   int takenOver_ = 0;
   int ended_ = 0;
   int raw_ = 0;

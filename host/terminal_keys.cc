@@ -1,5 +1,6 @@
 // The key decoder: xterm, VT, tmux and Linux console sequences (CSI and
-// SS3, modifiers ignored) become PC keys; UTF-8 text becomes code page 437.
+// SS3, modifiers ignored) become PC keys; UTF-8 text becomes code page 437;
+// ESC and a key, as terminals send Alt with that key, become the PC's Alt key.
 #include "host/terminal_keys.h"
 
 #include "dos/cp437.h"
@@ -26,6 +27,38 @@ constexpr int scanUp = 72, scanDown = 80, scanLeft = 75, scanRight = 77;
 constexpr int scanHome = 71, scanEnd = 79, scanPageUp = 73, scanPageDown = 81;
 constexpr int scanInsert = 82, scanDelete = 83, scanF1 = 59, scanF6 = 64;
 constexpr int scanBackTab = 15;
+constexpr int scanAltEnter = 28, scanAltBackspace = 14, scanAltTab = 165;
+constexpr int scanAltOne = 120, scanSpace = 57;
+// A character beyond ASCII sits on a key that only the host's layout knows;
+// with Alt it is the key that international PC keyboards add, one extended
+// key all the same, never ESC and the character.
+constexpr int scanAltInternational = 86;
+
+// The extended code a PC gives for Alt with the key of ASCII `c` (either
+// case, shifted or not: Alt-! is Alt-1). A control character is Ctrl with
+// its key, and Ctrl-Alt gives that key's Alt code too. Every ASCII byte but
+// ESC, which never comes here, has one.
+int altScan(unsigned char c) {
+  if (c == '\r' || c == '\n') return scanAltEnter;
+  if (c == 0x7F || c == 0x08) return scanAltBackspace;
+  if (c == '\t') return scanAltTab;
+  if (c < 0x20) c |= 0x40;
+  // The three rows of letters, each from the scan code of its first key.
+  static constexpr const char* rows[] = {"qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
+  static constexpr const char* shiftedRows[] = {"QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
+  static constexpr int rowScans[] = {16, 30, 43};
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; rows[r][k]; ++k)
+      if (c == static_cast<unsigned char>(rows[r][k]) || c == static_cast<unsigned char>(shiftedRows[r][k]))
+        return rowScans[r] + k;
+  // The top row has Alt codes of its own, 1 to 9, 0, - and = in turn.
+  static constexpr const char* digits = "1234567890-=";
+  static constexpr const char* shiftedDigits = "!@#$%^&*()_+";
+  for (int k = 0; digits[k]; ++k)
+    if (c == static_cast<unsigned char>(digits[k]) || c == static_cast<unsigned char>(shiftedDigits[k]))
+      return scanAltOne + k;
+  return scanSpace;  // the one left: the space bar
+}
 
 // The keys both CSI and SS3 give with a letter: arrows, Home, End, F1 to F4.
 std::string letterKey(char final) {
@@ -141,6 +174,26 @@ int continuationFits(unsigned char lead, size_t k, unsigned char b) {
   return b >= 0x80 && b <= 0xBF;
 }
 
+// The UTF-8 character at `in[at]`: `length` 0 when no whole character starts
+// there, `waits` 1 when its rest may still come.
+struct Utf8 {
+  size_t length;
+  int waits;
+  char32_t value;
+};
+
+Utf8 utf8At(std::string_view in, size_t at, int inputEnded) {
+  unsigned char lead = in[at];
+  size_t length = utf8Length(lead);
+  if (length == 0) return {0, 0, 0};
+  size_t k = 1;
+  while (k < length && at + k < in.size() && continuationFits(lead, k, in[at + k])) ++k;
+  if (k < length) return {0, at + k >= in.size() && !inputEnded, 0};
+  char32_t c = lead & (0xFF >> (length + 1));
+  for (k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(in[at + k]) & 0x3F);
+  return {length, 0, c};
+}
+
 }  // namespace
 
 std::vector<std::string> decodeKeys(std::string_view in, int inputEnded, size_t* used) {
@@ -156,19 +209,36 @@ std::vector<std::string> decodeKeys(std::string_view in, int inputEnded, size_t*
         continue;
       }
       unsigned char next = in[i + 1];
-      if (next != '[' && next != 'O') {
-        // ESC and then an ordinary key: two keys, as typed.
-        keys.push_back("\x1B");
+      if (next == escape) {
+        keys.push_back("\x1B");  // a second ESC is a key of its own, not Alt with ESC
         ++i;
+        continue;
+      }
+      if (next != '[' && next != 'O') {
+        // ESC and a key within the wait for a lone ESC: Alt with that key.
+        if (next < 0x80) {
+          keys.push_back(extended(altScan(next)));
+          i += 2;
+          continue;
+        }
+        Utf8 c = utf8At(in, i + 1, inputEnded);
+        if (c.waits) break;
+        if (c.length == 0) {
+          keys.push_back("\x1B");  // what follows leads no character: passed over below
+          ++i;
+          continue;
+        }
+        keys.push_back(extended(scanAltInternational));
+        i += 1 + c.length;
         continue;
       }
       Sequence s = parseSequence(in, i + 2, next == '[');
       if (s.length == 0) {
         if (!inputEnded) break;
         if (i + 2 == in.size()) {
-          // Only ESC [ or ESC O came: the user typed ESC and a letter.
-          keys.push_back("\x1B");
-          ++i;
+          // Only ESC [ or ESC O came: the user typed Alt with that key.
+          keys.push_back(extended(altScan(next)));
+          i += 2;
         } else {
           i = in.size();  // an unfinished sequence is no key
         }
@@ -193,23 +263,15 @@ std::vector<std::string> decodeKeys(std::string_view in, int inputEnded, size_t*
       ++i;
       continue;
     }
-    size_t length = utf8Length(b);
-    if (length == 0) {
-      ++i;  // not the start of a UTF-8 character
+    Utf8 c = utf8At(in, i, inputEnded);
+    if (c.waits) break;  // the rest may still come
+    if (c.length == 0) {
+      ++i;  // not the start of a UTF-8 character, or a broken one
       continue;
     }
-    size_t k = 1;
-    while (k < length && i + k < in.size() && continuationFits(b, k, in[i + k])) ++k;
-    if (k < length) {
-      if (i + k >= in.size() && !inputEnded) break;  // the rest may still come
-      ++i;
-      continue;
-    }
-    char32_t c = b & (0xFF >> (length + 1));
-    for (k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
-    int dos = cp437ByteOf(c);
+    int dos = cp437ByteOf(c.value);
     if (dos > 0) keys.push_back(std::string(1, static_cast<char>(dos)));
-    i += length;
+    i += c.length;
   }
   *used = i;
   return keys;

@@ -60,17 +60,72 @@ TEST(KeyDecoder, enterAndBackspaceArriveAsThePcGivesThem) {
 TEST(KeyDecoder, escapeAloneIsEscapeOnceNothingFollows) {
   expectTable({
       {"\x1B", {"\x1B"}},
-      {"\x1B\x1B", {"\x1B", "\x1B"}},
   });
 }
 
-TEST(KeyDecoder, escapeBeforeAnOrdinaryKeyIsEscapeThenThatKey) {
+std::string extendedKey(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Terminals send Alt with a key as ESC and that key.
+TEST(KeyDecoder, escapeBeforeALetterIsAltWithThatLetterInEitherCase) {
+  const std::vector<std::pair<char, int>> letters = {
+      {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21}, {'u', 22}, {'i', 23}, {'o', 24},
+      {'p', 25}, {'a', 30}, {'s', 31}, {'d', 32}, {'f', 33}, {'g', 34}, {'h', 35}, {'j', 36}, {'k', 37},
+      {'l', 38}, {'z', 44}, {'x', 45}, {'c', 46}, {'v', 47}, {'b', 48}, {'n', 49}, {'m', 50},
+  };
+  ASSERT_EQ(letters.size(), 26u);
+  for (const auto& [letter, scan] : letters) {
+    char upper = static_cast<char>(letter - 'a' + 'A');
+    EXPECT_EQ(decodeWhole("\x1B"s + letter), std::vector<std::string>{extendedKey(scan)}) << letter;
+    EXPECT_EQ(decodeWhole("\x1B"s + upper), std::vector<std::string>{extendedKey(scan)}) << upper;
+  }
+}
+
+TEST(KeyDecoder, escapeBeforeAnyOtherKeyIsAltWithThatKeysScanCode) {
+  struct AltCase {
+    std::string input;
+    int scan;
+  };
+  const std::vector<AltCase> table = {
+      {"\x1B" "1", 120}, {"\x1B" "9", 128}, {"\x1B" "0", 129}, {"\x1B-", 130}, {"\x1B=", 131},
+      {"\x1B!", 120},  // Alt with a shifted key is Alt with the key
+      {"\x1B)", 129}, {"\x1B_", 130}, {"\x1B+", 131},
+      {"\x1B\r", 28}, {"\x1B\n", 28}, {"\x1B\x7F", 14}, {"\x1B\x08", 14}, {"\x1B\t", 165},
+      {"\x1B[", 26}, {"\x1B{", 26}, {"\x1B]", 27}, {"\x1B;", 39}, {"\x1B:", 39}, {"\x1B'", 40},
+      {"\x1B\"", 40}, {"\x1B`", 41}, {"\x1B~", 41}, {"\x1B\\", 43}, {"\x1B|", 43}, {"\x1B,", 51},
+      {"\x1B<", 51}, {"\x1B.", 52}, {"\x1B/", 53}, {"\x1B?", 53}, {"\x1B ", 57},
+      {"\x1BO", 24},  // ESC O with nothing after it in time: no SS3, Alt-O
+      {"\x1B\x01", 30},  // Ctrl-Alt-A: the A key's Alt code
+      {"\x1B\x1D", 27},
+      // A character beyond ASCII: the key international keyboards add, and the whole character taken.
+      {"\x1B\xC3\xA9", 86}, {"\x1B\xE2\x82\xAC", 86}, {"\x1B\xF0\x9F\x98\x80", 86},
+  };
+  for (const AltCase& c : table)
+    EXPECT_EQ(decodeWhole(c.input), std::vector<std::string>{extendedKey(c.scan)}) << "input " << shown(c.input);
+}
+
+TEST(KeyDecoder, everyAsciiKeyAfterEscapeIsOneExtendedKeyAndNeverEscape) {
+  for (int b = 0; b < 0x80; ++b) {
+    if (b == 0x1B) continue;
+    std::string input = "\x1B"s + static_cast<char>(b);
+    std::vector<std::string> keys = decodeWhole(input);
+    ASSERT_EQ(keys.size(), 1u) << "input " << shown(input);
+    EXPECT_EQ(keys[0].size(), 2u) << "input " << shown(input);
+    EXPECT_EQ(keys[0][0], '\0') << "input " << shown(input);
+    EXPECT_NE(keys[0][1], '\0') << "input " << shown(input);
+  }
+}
+
+TEST(KeyDecoder, escapeBeforeEscapeOrASequenceStaysEscape) {
   expectTable({
-      {"\x1Bx", {"\x1B", "x"}},
-      {"\x1B\r", {"\x1B", "\r"}},
-      {"\x1B[", {"\x1B", "["}},
-      {"\x1BO", {"\x1B", "O"}},
+      {"\x1B\x1B", {"\x1B", "\x1B"}},
       {"\x1B\x1B[A", {"\x1B", "\0H"s}},
+      {"\x1B\x1Bx", {"\x1B", "\0-"s}},
+      {"\x1B\x1B\x1B", {"\x1B", "\x1B", "\x1B"}},
+      {"\x1B[A" "\x1Bx", {"\0H"s, "\0-"s}},
+      {"x\x1B", {"x", "\x1B"}},
+      // What follows leads no character: ESC, and the byte passed over as anywhere.
+      {"\x1B\xFFz", {"\x1B", "z"}},
+      {"\x1B\xC3z", {"\x1B", "z"}},
   });
 }
 
@@ -169,6 +224,9 @@ TEST(KeyDecoder, anUnfinishedTailWaitsForMoreBytes) {
       {"\x1B[[", {}, 0},
       {"x\xC3", {"x"}, 1},
       {"\xE2\x96", {}, 0},
+      {"\x1B\xC3", {}, 0},
+      {"\x1B\xE2\x82", {}, 0},
+      {"\x1B\x1B", {"\x1B"}, 1},
   };
   for (const TailCase& c : table) {
     size_t used = 99;
@@ -180,6 +238,7 @@ TEST(KeyDecoder, anUnfinishedTailWaitsForMoreBytes) {
 TEST(KeyDecoder, aSequenceSplitOverTwoReadsGivesOneKey) {
   std::vector<std::pair<std::string, std::string>> splits = {
       {"\x1B", "[5~"}, {"\x1B[", "6~"}, {"\x1B[1;", "5A"}, {"\xC3", "\xA9"}, {"\x1BO", "P"},
+      {"\x1B", "x"}, {"\x1B\xC3", "\xA9"},
   };
   for (const auto& [first, second] : splits) {
     size_t used = 0;

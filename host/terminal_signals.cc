@@ -61,10 +61,10 @@ size_t formatLeaveBytes(char* out, int screen, int cursorRow, int cursorColumn, 
   return appendCursorMove(out, at, cursorRow, cursorColumn);
 }
 
-void writeLeaveBytes(int ending) {
+void writeLeaveBytes(int blankStatusRow) {
   char bytes[128];
   size_t n = formatLeaveBytes(bytes, screenInUse, shownCursorRow, shownCursorColumn,
-                              ending && screenInUse == screenNormal ? shownStatusRow : 0);
+                              blankStatusRow && screenInUse == screenNormal ? shownStatusRow : 0);
   size_t done = 0;
   while (done < n) {
     ssize_t w = ::write(STDOUT_FILENO, bytes + done, n - done);
@@ -77,7 +77,9 @@ void writeLeaveBytes(int ending) {
 void onStop(int) {
   int savedErrno = errno;
   int wasRaw = rawActive;
-  if (wasRaw) restoreTerminalNow(0);
+  // The shell writes its "Stopped" line where the cursor is: a prompt left
+  // on row 25 would stand beside it until the program is continued.
+  if (wasRaw) restoreTerminalNow(1);
   // Stop the way the default action would, then carry on here once continued.
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -136,7 +138,7 @@ std::string leaveScreenBytes(int screen, int cursorRow, int cursorColumn, int st
   return std::string(bytes, formatLeaveBytes(bytes, screen, cursorRow, cursorColumn, statusRow));
 }
 
-void restoreTerminalNow(int ending) {
+void restoreTerminalNow(int blankStatusRow) {
   // A process the shell has already put in the background would be stopped
   // by SIGTTOU here and never put the modes back; blocked, it does.
   sigset_t ttou;
@@ -144,7 +146,7 @@ void restoreTerminalNow(int ending) {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &previous);
-  writeLeaveBytes(ending);
+  writeLeaveBytes(blankStatusRow);
   if (rawActive && terminalFd >= 0) tcsetattr(terminalFd, TCSANOW, &savedModes);
   rawActive = 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);

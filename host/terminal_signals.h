@@ -29,12 +29,13 @@ void setScreenInUse(int screen, int cursorRow, int cursorColumn, int statusRow);
 std::string leaveScreenBytes(int screen, int cursorRow, int cursorColumn, int statusRow);
 
 /// Puts the terminal back now, screen and modes; safe inside a signal
-/// handler. With `ending` 1 the program ends without drawing again, so the
-/// status row is blanked on the way.
-void restoreTerminalNow(int ending);
+/// handler. With `blankStatusRow` 1 the shell takes the terminal before the
+/// program draws again (it ends, or is stopped), so the status row is
+/// blanked on the way, as the program blanks it at every end.
+void restoreTerminalNow(int blankStatusRow);
 
-/// Installs the handlers of SIGTSTP (stop with the terminal put back),
-/// SIGCONT (raw mode again) and SIGWINCH.
+/// Installs the handlers of SIGTSTP (stop with the terminal put back and
+/// the status row blanked), SIGCONT (raw mode again) and SIGWINCH.
 void installTerminalSignalHandlers();
 
 /// Gives SIGTSTP, SIGCONT and SIGWINCH back their default actions.

@@ -24,13 +24,17 @@ int fits(int rows, int columns, int& hasRows, int& hasColumns) {
 }
 
 void say(int rows, int columns, int hasRows, int hasColumns) {
-  // Short enough for one row of the terminal it complains about.
-  writeAll(STDOUT_FILENO, "\r\x1B[K" "txtfindp needs " + std::to_string(columns) + " x " + std::to_string(rows) +
-                              "; this terminal is " + std::to_string(hasColumns) + " x " +
-                              std::to_string(hasRows) + ": enlarge it, or ESC quits.");
+  writeAll(STDOUT_FILENO, "\r\x1B[K" + sizeNeededLine("txtfindp", rows, columns, hasRows, hasColumns) +
+                              ", or ESC quits.");
 }
 
 }  // namespace
+
+std::string sizeNeededLine(const std::string& program, int rows, int columns, int hasRows, int hasColumns) {
+  // Short enough for one row of the terminal it complains about.
+  return program + " needs " + std::to_string(columns) + " x " + std::to_string(rows) + "; this terminal is " +
+         std::to_string(hasColumns) + " x " + std::to_string(hasRows) + ": enlarge it";
+}
 
 int waitUntilTerminalFits(int rows, int columns) {
   int hasRows = 0;
