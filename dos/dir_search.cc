@@ -309,7 +309,9 @@ void addEntry(Listing& listing, const std::string& directory, const char* name, 
               int stored = -2) {
   std::string host = name;
   if (host == "." || host == "..") return;
-  std::string dos = hostNameToDos(host);
+  // A DOS name never ends in a blank or a dot: a host's "END." is listed as
+  // END, as DOS lists it (it opens again either way).
+  std::string dos(cleanedNameView(hostNameToDos(host)));
   std::string upperDos = dosUpperCase(dos);
   Entry entry;
   entry.host = listing.names.add(host);

@@ -107,6 +107,8 @@ TEST(numberedFiles, openEveryNameTheDirectorySearchFindsAndCreateUnderTheCleaned
     EXPECT_EQ(readBytes(2, 70), bytes) << name;
     closeFile(2);
   }
+  // Listed as DOS lists it, without the dot, and opened by that name.
+  EXPECT_EQ(findFirstEntry("C:\\LICENSES\\E*.*", attrHidden), "END");
   openForAppending(1, "C:\\TRAIL.TXT  ");
   writeLine(1, "kept");
   closeFile(1);
