@@ -34,21 +34,10 @@ class Txtfindp : public ::testing::Test {
     drive.write("NOTES/B.TXT", "nothing to see");
   }
   // Types each answer followed by ENTER.
-  void answer(const std::vector<std::string>& answers) {
-    for (const std::string& a : answers) {
-      for (char c : a) machine->pressKey(std::string(1, c), 1000000);
-      machine->pressKey("\r", 1000000);
-    }
-  }
+  void answer(const std::vector<std::string>& answers) { typeAnswers(*machine, answers); }
   void press(const std::string& key) { machine->pressKey(key, 1000000); }
   // Runs txtfindp until it ends, or until the script runs out (-1).
-  int run() {
-    try {
-      return runTxtfindp();
-    } catch (const ScriptExhausted&) {
-      return -1;
-    }
-  }
+  int run() { return runTxtfindpScript(); }
   const VideoMemory& waitScreen(size_t i) { return machine->screensAtKeyWaits.at(i); }
   // The screen at the key wait of the first answer of the next pass.
   const VideoMemory& lastWaitScreen() { return machine->screensAtKeyWaits.back(); }

@@ -24,13 +24,6 @@ std::string rowOf(const VideoMemory& screen, int row) {
   return text;
 }
 
-// The number of characters of `text` typed as an answer, with its ENTER.
-int keysOf(const std::vector<std::string>& answers) {
-  int keys = 0;
-  for (const std::string& a : answers) keys += int(a.size()) + 1;
-  return keys;
-}
-
 class NextPass : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,20 +35,9 @@ class NextPass : public ::testing::Test {
   ~NextPass() override {
     if (otherLock >= 0) close(otherLock);
   }
-  void answer(const std::vector<std::string>& answers) {
-    for (const std::string& a : answers) {
-      for (char c : a) machine->pressKey(std::string(1, c), 1000000);
-      machine->pressKey("\r", 1000000);
-    }
-  }
+  void answer(const std::vector<std::string>& answers) { typeAnswers(*machine, answers); }
   void press(const std::string& key) { machine->pressKey(key, 1000000); }
-  int run() {
-    try {
-      return runTxtfindp();
-    } catch (const ScriptExhausted&) {
-      return -1;
-    }
-  }
+  int run() { return runTxtfindpScript(); }
   // Row 21 of the screen at each wait of 4 seconds: the messages shown.
   std::vector<std::string> messages() {
     std::vector<std::string> shown;

@@ -3,7 +3,6 @@
 # on a terminal that can never give a key.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
 tm new-session -d -x 80 -y 25 \
   "env TERM=$(terminal_name) TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE") bash -c 'echo \$\$ > $WORK/pid; exec $TXTFINDP'"
 wait_for 20 pane_shows "╔" || fail "txtfindp did not show its screen"

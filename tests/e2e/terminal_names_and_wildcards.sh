@@ -3,7 +3,6 @@
 # the subdirectory switch too: typed in tmux as a user types them.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
 mkdir -p "$DRIVE/LICENSES" "$DRIVE/DEEP/L1/L2/L3/L4"
 printf 'Redistribution and use in source and binary forms.\r\n' > "$DRIVE/LICENSES/BSD"
 printf 'a small file, a main one\r\n' > "$DRIVE/SMALL.TXT"
@@ -28,16 +27,7 @@ tm kill-server
 # txtfindp: a place typed with a trailing blank and a copy file with two,
 # then "y" and a place with a question mark.
 rm -f "$WORK/pid" "$WORK/status"
-{
-  echo "cd $(printf '%q' "$WORK")"
-  echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
-  echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
-  echo 'echo $? > status'
-  echo 'stty -a > stty'
-  echo 'echo "after the program"'
-  echo 'exec sleep 300'
-} > "$WORK/runp.sh"
-tm new-session -d -x 80 -y 25 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/runp.sh"
+start_txtfindp
 wait_for 10 pane_shows "ENTER TEXT TO SEARCH FOR:" || fail "no title screen"
 tm send-keys "main" Enter "n" Enter 'C:\SMALL.TXT ' Enter 'C:\TRAIL.TXT  ' Enter
 wait_for 10 pane_shows "Search another? (Y/N)" || fail "no closing prompt after C:\\SMALL.TXT with a blank"

@@ -80,6 +80,25 @@ start_txtfind() {
     "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
 }
 
+TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
+
+# Starts txtfindp in a fresh pane of ${PANE_COLUMNS:-80} x ${PANE_ROWS:-25},
+# recording as start_txtfind does; the shell first prints $1 when given.
+start_txtfindp() {
+  {
+    echo "cd $(printf '%q' "$WORK")"
+    echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
+    [ -n "${1:-}" ] && echo "echo $(printf '%q' "$1")"
+    echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
+    echo 'echo $? > status'
+    echo 'stty -a > stty'
+    echo 'echo "after the program"'
+    echo 'exec sleep 300'
+  } > "$WORK/runp.sh"
+  tm new-session -d -x "${PANE_COLUMNS:-80}" -y "${PANE_ROWS:-25}" \
+    "env TERM=$(terminal_name) bash --norc --noprofile $WORK/runp.sh"
+}
+
 # Starts an interactive shell with job control in a fresh 80x25 pane.
 start_shell() {
   tm new-session -d -x 80 -y 25 \

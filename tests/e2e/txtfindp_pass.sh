@@ -4,21 +4,10 @@
 # before.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
 mkdir -p "$DRIVE/NOTES"
 printf 'We live on Main Street.\r\n' > "$DRIVE/NOTES/A.TXT"
 printf 'nothing to see\r\n' > "$DRIVE/NOTES/B.TXT"
-{
-  echo "cd $(printf '%q' "$WORK")"
-  echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
-  echo "echo 'the terminal before txtfindp'"
-  echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
-  echo 'echo $? > status'
-  echo 'stty -a > stty'
-  echo 'echo "after the program"'
-  echo 'exec sleep 300'
-} > "$WORK/run.sh"
-tm new-session -d -x 80 -y 25 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
+start_txtfindp 'the terminal before txtfindp'
 
 wait_for 10 pane_shows "ENTER TEXT TO SEARCH FOR:" || fail "no title screen"
 read_screen

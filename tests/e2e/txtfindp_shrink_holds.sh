@@ -5,17 +5,7 @@
 # draws the title screen whole with the typed text in its field.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
-{
-  echo "cd $(printf '%q' "$WORK")"
-  echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
-  echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
-  echo 'echo $? > status'
-  echo 'stty -a > stty'
-  echo 'echo "after the program"'
-  echo 'exec sleep 300'
-} > "$WORK/run.sh"
-tm new-session -d -x 80 -y 20 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
+PANE_ROWS=20 start_txtfindp
 wait_for 10 pane_shows "txtfindp needs 80 x 24; this terminal is 80 x 20: enlarge it, or ESC quits." ||
   fail "no word about the size at the start"
 tm send-keys M-x

@@ -5,19 +5,9 @@
 # a page pause and the closing question waiting there. Without a terminal it says it needs one.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
 # Lines of exactly 70 bytes, CR LF included: one line a piece.
 for i in $(seq -w 0 59); do printf '%-68s\r\n' "line $i has the word apple in it"; done > "$DRIVE/FRUIT.TXT"
-{
-  echo "cd $(printf '%q' "$WORK")"
-  echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
-  echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfindp $(printf '%q' "$TXTFINDP")"
-  echo 'echo $? > status'
-  echo 'stty -a > stty'
-  echo 'echo "after the program"'
-  echo 'exec sleep 300'
-} > "$WORK/run.sh"
-tm new-session -d -x 80 -y 23 "env TERM=$(terminal_name) bash --norc --noprofile $WORK/run.sh"
+PANE_ROWS=23 start_txtfindp
 wait_for 10 pane_shows "txtfindp needs 80 x 24; this terminal is 80 x 23: enlarge it, or ESC quits." ||
   fail "no word about the size"
 program_running || fail "txtfindp gave up on a small terminal"

@@ -4,14 +4,13 @@
 # failed directory walk says so and leaves nothing behind.
 source "$(dirname "$0")/terminal_session.bash"
 
-TXTFINDP="$(dirname "$TXTFIND")/txtfindp"
 mkdir -p "$DRIVE/DOCS/SUB" "$DRIVE/LIC"
 for i in $(seq 1 40); do printf 'main line %s of the docs\r\n' "$i"; done > "$DRIVE/DOCS/A.TXT"
 printf 'main below\r\n' > "$DRIVE/DOCS/SUB/B.TXT"
 printf 'main licence\r\n' > "$DRIVE/LIC/MPL-2.0.TXT"
 
 # Starts txtfindp in the tmux session $1, its status in $WORK/$1.status.
-start_txtfindp() {
+start_txtfindp_in() {
   {
     echo "cd $(printf '%q' "$WORK")"
     echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
@@ -24,8 +23,8 @@ start_txtfindp() {
 shows() { tm capture-pane -p -t "$1" | grep -qF -- "$2"; }
 ended() { [ -s "$WORK/$1.status" ]; }
 
-start_txtfindp one
-start_txtfindp two
+start_txtfindp_in one
+start_txtfindp_in two
 wait_for 10 shows one "ENTER TEXT TO SEARCH FOR:" || fail "no title screen in the first"
 wait_for 10 shows two "ENTER TEXT TO SEARCH FOR:" || fail "no title screen in the second"
 

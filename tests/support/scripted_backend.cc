@@ -31,17 +31,19 @@ void ScriptedBackend::takeEndRequest() {
   }
 }
 
-void ScriptedBackend::runDueActions() {
-  for (size_t i = 0; i < actions_.size();) {
-    if (actions_[i].at > polls) {
+void ScriptedBackend::runDue(std::vector<ScriptedAction>& actions, long now) {
+  for (size_t i = 0; i < actions.size();) {
+    if (actions[i].at > now) {
       ++i;
       continue;
     }
-    std::function<void()> action = std::move(actions_[i].action);
-    actions_.erase(actions_.begin() + long(i));
+    std::function<void()> action = std::move(actions[i].action);
+    actions.erase(actions.begin() + long(i));
     action();
   }
 }
+
+void ScriptedBackend::runDueActions() { runDue(actions_, polls); }
 
 int ScriptedBackend::endRequested() {
   runDueActions();
@@ -74,16 +76,7 @@ std::string ScriptedBackend::waitKey() {
   if (!withScreen_ || keys_.empty()) throw ScriptExhausted{};
   std::string key = keys_.front().key;
   keys_.erase(keys_.begin());
-  ++keysWaitedFor_;
-  for (size_t i = 0; i < afterKeys_.size();) {
-    if (afterKeys_[i].at > keysWaitedFor_) {
-      ++i;
-      continue;
-    }
-    std::function<void()> action = std::move(afterKeys_[i].action);
-    afterKeys_.erase(afterKeys_.begin() + long(i));
-    action();
-  }
+  runDue(afterKeys_, ++keysWaitedFor_);
   return key;
 }
 

@@ -83,6 +83,8 @@ class ScriptedBackend : public MachineBackend {
   void takeEndRequest();
   /// Runs the actions whose look has come.
   void runDueActions();
+  /// Runs and drops the actions of `actions` due at `now` (looks or keys).
+  static void runDue(std::vector<ScriptedAction>& actions, long now);
   std::vector<ScriptedKey> keys_;
   std::vector<ScriptedAction> actions_;
   std::vector<ScriptedAction> afterKeys_;

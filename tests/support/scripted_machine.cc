@@ -7,6 +7,7 @@
 #include "dos/files.h"
 #include "dos/video.h"
 #include "engine/run_settings.h"
+#include "interactive/txtfindp_run.h"
 
 ScriptedBackend& installScriptedMachine(int withScreen) {
   closeAllFiles();
@@ -36,4 +37,25 @@ std::string attributesOf(int row, int first, int last) {
 
 std::string repeatedAttribute(int attribute, int count) {
   return std::string(count, static_cast<char>(attribute));
+}
+
+void typeAnswers(ScriptedBackend& machine, const std::vector<std::string>& answers) {
+  for (const std::string& a : answers) {
+    for (char c : a) machine.pressKey(std::string(1, c), 1000000);
+    machine.pressKey("\r", 1000000);
+  }
+}
+
+int keysOf(const std::vector<std::string>& answers) {
+  int keys = 0;
+  for (const std::string& a : answers) keys += int(a.size()) + 1;
+  return keys;
+}
+
+int runTxtfindpScript() {
+  try {
+    return runTxtfindp();
+  } catch (const ScriptExhausted&) {
+    return -1;
+  }
 }

@@ -23,3 +23,14 @@ std::string attributesOf(int row, int first, int last);
 
 /// A string of `count` copies of the attribute `attribute`.
 std::string repeatedAttribute(int attribute, int count);
+
+/// Types each of `answers` followed by ENTER, key by key, each key seen
+/// only by a wait for a key (the answers of a dialogue).
+void typeAnswers(ScriptedBackend& machine, const std::vector<std::string>& answers);
+
+/// The keys typeAnswers types for `answers`.
+int keysOf(const std::vector<std::string>& answers);
+
+/// Runs txtfindp until it ends: its exit status, or -1 when it waited for a
+/// key that the script does not hold.
+int runTxtfindpScript();
