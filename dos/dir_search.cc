@@ -208,6 +208,7 @@ struct DirectoryListing {
   timespec modified{};
   int settled = 0;        // it was made long enough after the directory's last change
   int readAhead = 0;      // a read-ahead thread listed it, and read its files
+  long checkedMs = 0;     // when it was made, or last found unchanged
   Names names;
   std::vector<Entry> entries;
 };
@@ -229,6 +230,16 @@ std::shared_ptr<Listing> lastListing;
 // A listing made within this long of the directory's last change may miss
 // an entry made in the same clock tick, so it is not used again.
 constexpr long settleSeconds = 2;
+
+// How long a listing stands, once made or found unchanged, for the searches
+// of one turn (a list entry looked up, then searched).
+constexpr long freshMs = 100;
+
+long coarseMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 std::string hostPathIn(const std::string& directory, std::string_view name) {
   std::string path = directory == "/" ? "" : directory;
@@ -357,13 +368,21 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
            l.modified.tv_nsec == atTurn.st_mtim.tv_nsec &&
            l.identity == std::to_string(atTurn.st_dev) + ":" + std::to_string(atTurn.st_ino);
   };
-  const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
   // A search that follows one of the same directory at once (a search list
-  // looks an entry up, then searches it) uses its listing.
-  if (looked && lastListing && unchangedSince(*lastListing)) return lastListing;
+  // looks an entry up, then searches it: one turn) uses its listing.
+  const long nowMs = coarseMilliseconds();
+  if (lastListing && lastListing->settled && lastListing->directory == directory.host &&
+      nowMs - lastListing->checkedMs < freshMs)
+    return lastListing;
+  const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
+  if (looked && lastListing && unchangedSince(*lastListing)) {
+    lastListing->checkedMs = nowMs;
+    return lastListing;
+  }
   // A directory a thread listed comes whole, in order, made on that thread.
   if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) {
     if (looked && unchangedSince(*ahead)) {
+      ahead->checkedMs = nowMs;
       if (lastListing && lastListing->fd >= 0) {
         close(lastListing->fd);
         lastListing->fd = -1;
@@ -407,6 +426,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   listing->identity = identity;
   listing->modified = info.st_mtim;
   listing->settled = settled;
+  listing->checkedMs = nowMs;
   if (!readDirectoryEntries(fd, [&](const char* name, unsigned char type) {
         addEntry(*listing, directory.host, name, type);
       })) {
