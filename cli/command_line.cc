@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 std::string commandTail(const std::vector<std::string>& arguments,
                         std::vector<LackingCharacter>* lacking) {

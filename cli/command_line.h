@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 /// The command tail from the program's arguments: joined by single blanks,
 /// converted from UTF-8 to code page 437, leading blanks removed. A character

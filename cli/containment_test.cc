@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
-#include "dos/video.h"
 #include "interactive/txtfindp_run.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

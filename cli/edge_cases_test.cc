@@ -4,8 +4,8 @@
 // long places and list lines.
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "cli/txtfind_run.h"
-#include "dos/cp437.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
-#include "dos/read_ahead.h"
+#include "disk/read_ahead.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

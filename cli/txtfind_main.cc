@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "cli/command_line.h"
 #include "cli/txtfind_run.h"
-#include "dos/drives.h"
-#include "dos/errors.h"
+#include "disk/drives.h"
 #include "host/host_backend.h"
 #include "host/host_signals.h"
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv) {
   installSignalHandlers();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 /// Runs txtfind on `arguments` with the machine in force and returns its exit
 /// status; the files are closed and the backend's session ended.

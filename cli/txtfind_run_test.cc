@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "cli/usage.h"
-#include "dos/cp437.h"
-#include "dos/video.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

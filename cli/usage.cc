@@ -2,10 +2,10 @@
 // as console lines where the cursor stands, so they scroll like any output.
 #include "cli/usage.h"
 
-#include "dos/errors.h"
-#include "dos/video.h"
+#include "base/errors.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
+#include "machine/video.h"
 #include "targets/recovery.h"
 
 namespace {

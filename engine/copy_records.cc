@@ -2,7 +2,7 @@
 // between double asterisks, with one blank after FOR in both programs.
 #include "engine/copy_records.h"
 
-#include "dos/files.h"
+#include "disk/files.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 

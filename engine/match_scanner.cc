@@ -6,10 +6,10 @@
 #include <array>
 #include <cstring>
 
-#include "dos/byte_vectors.h"
-#include "dos/files.h"
-#include "dos/machine.h"
+#include "base/byte_vectors.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "dos/files.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "dos/files.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/pauses.h"
 
 int highlightWalk(const std::string& piece, const std::string& upper, int position, int count) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/files.h"
-#include "dos/video.h"
+#include "disk/files.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

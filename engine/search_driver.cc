@@ -1,14 +1,14 @@
 // The per-file search driver.
 #include "engine/search_driver.h"
 
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "base/errors.h"
+#include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
 #include "engine/report_line.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/cp437.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "base/cp437.h"
+#include "base/errors.h"
+#include "disk/files.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 /// The backend for this process; `interactiveProgram` is 1 for txtfindp,
 /// `pauses` 1 for a txtfind run that pauses, which a terminal too small for

@@ -3,8 +3,8 @@
 // system calls.
 #include "host/pipe_backend.h"
 
-#include "dos/byte_vectors.h"
-#include "dos/cp437.h"
+#include "base/byte_vectors.h"
+#include "base/cp437.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "dos/errors.h"
+#include "base/errors.h"
 #include "host/host_signals.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the real clock.
 #pragma once
 
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 class PipeBackend : public MachineBackend {
  public:

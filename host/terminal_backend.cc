@@ -17,14 +17,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 #include "host/host_signals.h"
 #include "host/pipe_backend.h"
 #include "host/terminal_caps.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_signals.h"
 #include "host/terminal_size_wait.h"
-#include "dos/video.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <deque>
 #include <string>
 
-#include "dos/machine.h"
 #include "host/terminal_render.h"
+#include "machine/machine.h"
 
 /// The size of the terminal on `fd`; 0 when `fd` is no terminal or its size
 /// is unknown.

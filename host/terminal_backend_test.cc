@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
-#include "dos/video.h"
 #include "engine/run_settings.h"
 #include "host/terminal_signals.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/terminal_model.h"

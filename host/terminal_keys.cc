@@ -3,7 +3,7 @@
 // ESC and a key, as terminals send Alt with that key, become the PC's Alt key.
 #include "host/terminal_keys.h"
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // UTF-8 glyphs, cursor moves only where a run of changed cells breaks.
 #include "host/terminal_render.h"
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

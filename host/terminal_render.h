@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/video.h"
+#include "machine/video.h"
 
 /// The screen as the program leaves it, or as the terminal shows it.
 struct ScreenState {

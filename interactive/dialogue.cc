@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "dos/dir_search.h"
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/line_input.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "base/errors.h"
+#include "disk/dir_search.h"
+#include "disk/files.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 #include "interactive/help_pages.h"
+#include "machine/line_input.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/boxes.h"
 #include "screen/colour_setup.h"
 #include "screen/pauses.h"

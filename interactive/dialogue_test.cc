@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/cp437.h"
-#include "dos/video.h"
+#include "base/cp437.h"
 #include "engine/run_settings.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/boxes.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 
 namespace {

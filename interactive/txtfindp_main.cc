@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "cli/usage.h"
-#include "dos/drives.h"
-#include "dos/errors.h"
-#include "dos/machine.h"
+#include "disk/drives.h"
 #include "host/host_backend.h"
-#include "host/pipe_backend.h"
 #include "host/host_signals.h"
+#include "host/pipe_backend.h"
 #include "host/terminal_size_wait.h"
 #include "interactive/txtfindp_run.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--version") {

@@ -3,13 +3,13 @@
 // "Y" to "Search another? (Y/N)".
 #include "interactive/txtfindp_run.h"
 
-#include "dos/drives.h"
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/machine.h"
-#include "dos/read_ahead.h"
+#include "base/errors.h"
+#include "disk/drives.h"
+#include "disk/files.h"
+#include "disk/read_ahead.h"
 #include "engine/run_settings.h"
 #include "interactive/dialogue.h"
+#include "machine/machine.h"
 #include "targets/recovery.h"
 #include "targets/tree_list.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/video.h"
+#include "machine/video.h"
 
 namespace {
 

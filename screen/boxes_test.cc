@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/video.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 
 namespace {

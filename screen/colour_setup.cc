@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dos/line_input.h"
-#include "dos/video.h"
 #include "engine/run_settings.h"
+#include "machine/line_input.h"
+#include "machine/video.h"
 #include "screen/boxes.h"
 
 namespace {

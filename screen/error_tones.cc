@@ -1,7 +1,7 @@
 // The three tones.
 #include "screen/error_tones.h"
 
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 void errorTones() {
   sound(900, 2);

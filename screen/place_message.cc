@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "dos/machine.h"
-#include "dos/video.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/error_tones.h"
 
 namespace {

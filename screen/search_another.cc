@@ -1,11 +1,11 @@
 // "Search another? (Y/N)": every search of txtfindp ends here.
 #include "screen/search_another.h"
 
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "base/errors.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/pauses.h"
 #include "screen/status_row.h"
 

@@ -1,9 +1,9 @@
 // The status-row operations shared by both programs.
 #include "screen/status_row.h"
 
-#include "dos/video.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
+#include "machine/video.h"
 
 void putStatusText(int column, const std::string& text, int attribute) {
   for (size_t i = 0; i < text.size(); ++i) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/video.h"
 #include "engine/run_settings.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 
 TEST(statusRow, theReminderStandsAtColumns36To45AndMovesNothing) {

@@ -8,12 +8,12 @@
 // is not open.
 #include "targets/file_search.h"
 
-#include "dos/files.h"
-#include "dos/video.h"
+#include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 #include "engine/search_driver.h"
+#include "machine/video.h"
 #include "screen/pauses.h"
 #include "targets/recovery.h"
 

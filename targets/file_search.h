@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dos/errors.h"
+#include "base/errors.h"
 
 /// Opens `path` as `searchFile`, names the file by it in `placeToSearch`,
 /// sets `copyMark` to 0, runs the per-file driver, closes the file and sets

@@ -6,14 +6,14 @@
 
 #include <deque>
 
-#include "dos/dir_search.h"
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/video.h"
+#include "base/errors.h"
+#include "disk/dir_search.h"
+#include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
 #include "engine/run_settings.h"
 #include "engine/search_driver.h"
+#include "machine/video.h"
 #include "screen/pauses.h"
 #include "screen/search_another.h"
 #include "screen/status_row.h"

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "cli/txtfind_run.h"
-#include "dos/cp437.h"
-#include "dos/video.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

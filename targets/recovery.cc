@@ -7,11 +7,11 @@
 // refusal is named on standard error once the screen is given back).
 #include "targets/recovery.h"
 
-#include "dos/dir_search.h"
-#include "dos/files.h"
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "disk/dir_search.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/error_tones.h"
 #include "screen/search_another.h"
 

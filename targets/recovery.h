@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/errors.h"
+#include "base/errors.h"
 
 /// Handles run-time error `error`: returns when it is passed over, otherwise
 /// ends the program (txtfind) or restarts the dialogue (txtfindp).

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "dos/dir_search.h"
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/machine.h"
+#include "base/errors.h"
+#include "disk/dir_search.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
+#include "machine/machine.h"
 #include "targets/recovery.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "cli/txtfind_run.h"
-#include "dos/errors.h"
-#include "dos/files.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
 #include "tests/support/error_of.h"
 #include "tests/support/scripted_machine.h"

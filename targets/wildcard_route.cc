@@ -2,9 +2,9 @@
 // followed by the name as the directory holds it, for reading only.
 #include "targets/wildcard_route.h"
 
-#include "dos/dir_search.h"
-#include "dos/drives.h"
-#include "dos/files.h"
+#include "disk/dir_search.h"
+#include "disk/drives.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
 #include "engine/search_driver.h"
 #include "screen/pauses.h"

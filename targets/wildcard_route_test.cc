@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "cli/txtfind_run.h"
-#include "dos/drives.h"
-#include "dos/video.h"
+#include "disk/drives.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

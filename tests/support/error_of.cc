@@ -1,7 +1,7 @@
 // The run-time error that an action raises.
 #include "tests/support/error_of.h"
 
-#include "dos/errors.h"
+#include "base/errors.h"
 
 int errorOf(const std::function<void()>& action) {
   try {

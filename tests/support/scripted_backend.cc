@@ -2,7 +2,7 @@
 // and the clock moves only when the program waits.
 #include "tests/support/scripted_backend.h"
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 void ScriptedBackend::pressKey(const std::string& key, int afterPolls) {
   keys_.push_back({key, polls + afterPolls});

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 
 /// Raised when a program waits for a key that the script does not hold.
 struct ScriptExhausted {};

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "dos/cp437.h"
-#include "dos/files.h"
-#include "dos/video.h"
+#include "base/cp437.h"
+#include "disk/files.h"
 #include "engine/run_settings.h"
 #include "interactive/txtfindp_run.h"
+#include "machine/video.h"
 
 ScriptedBackend& installScriptedMachine(int withScreen) {
   closeAllFiles();

@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/drives.h"
-#include "dos/errors.h"
-#include "dos/files.h"
+#include "base/errors.h"
+#include "disk/drives.h"
+#include "disk/files.h"
 
 namespace {
 

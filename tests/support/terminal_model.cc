@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

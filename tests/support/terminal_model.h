@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/video.h"
+#include "machine/video.h"
 
 class TerminalModel {
  public:

@@ -1,5 +1,5 @@
 // Tests of the directory search: patterns, attributes, find-first/next.
-#include "dos/dir_search.h"
+#include "disk/dir_search.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/drives.h"
-#include "dos/errors.h"
+#include "base/errors.h"
+#include "disk/drives.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 

@@ -1,6 +1,6 @@
 // Numbered files over host descriptors: buffered binary and text reading
 // with 64-bit positions, and buffered writing of CR LF lines.
-#include "dos/files.h"
+#include "disk/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,10 +15,11 @@
 #include <new>
 #include <vector>
 
-#include "dos/dir_search.h"
-#include "dos/drives.h"
-#include "dos/errors.h"
-#include "dos/read_ahead.h"
+#include "base/errors.h"
+#include "base/wait_hook.h"
+#include "disk/dir_search.h"
+#include "disk/drives.h"
+#include "disk/read_ahead.h"
 
 namespace {
 
@@ -635,3 +636,16 @@ void deleteFile(const std::string& path) {
     raiseOpenError(resolved.dosFull, EISDIR);
   if (unlink(resolved.host.c_str()) != 0) raiseOpenError(resolved.dosFull, errno);
 }
+
+namespace {
+
+// Before the program waits, what the copy file has received is on the disk;
+// before it waits for the user, nothing is read ahead.
+void beforeWait(int forKey) {
+  if (forKey) stopReadAhead();
+  flushFiles();
+}
+
+const int beforeWaitSet = (setBeforeWait(beforeWait), 1);
+
+}  // namespace

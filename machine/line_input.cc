@@ -1,11 +1,11 @@
 // The line input. Each character's cell is remembered, so BACKSPACE finds it
 // again also after the echo wrapped to the next row.
-#include "dos/line_input.h"
+#include "machine/line_input.h"
 
 #include <vector>
 
-#include "dos/machine.h"
-#include "dos/video.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 
 namespace {
 

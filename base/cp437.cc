@@ -1,8 +1,8 @@
 // Code page 437: the glyph table of the IBM PC and the conversions between
 // UTF-8 host text and code page 437 bytes.
-#include "dos/cp437.h"
+#include "base/cp437.h"
 
-#include "dos/byte_vectors.h"
+#include "base/byte_vectors.h"
 
 #include <array>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Tests of drive mapping, current directories and DOS path resolution.
-#include "dos/drives.h"
+#include "disk/drives.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/dir_search.h"
-#include "dos/errors.h"
-#include "dos/files.h"
+#include "base/errors.h"
+#include "disk/dir_search.h"
+#include "disk/files.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 

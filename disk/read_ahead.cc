@@ -3,7 +3,7 @@
 // looked at and read in groups, each group one hand-over under the lock.
 // They go at most a window ahead of the program, so a directory of 100,000
 // files costs no more memory than a thousand.
-#include "dos/read_ahead.h"
+#include "disk/read_ahead.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,12 +1,12 @@
 // The video memory and the console over it. The console follows the PC
 // teletype: rows 1 to 24 scroll, row 25 only ever changes cell by cell.
-#include "dos/video.h"
+#include "machine/video.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "dos/cp437.h"
-#include "dos/machine.h"
+#include "base/cp437.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The machine's keyboard, clock and speaker, passed to the backend in force.
 // The machine knows its backend only through MachineBackend; the program's
 // main installs the host's, a test its script.
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 #include <cmath>
 
-#include "dos/cp437.h"
-#include "dos/errors.h"
-#include "dos/files.h"
-#include "dos/read_ahead.h"
-#include "dos/video.h"
+#include "base/cp437.h"
+#include "base/errors.h"
+#include "base/wait_hook.h"
+#include "machine/video.h"
 
 namespace {
 
@@ -70,9 +69,9 @@ std::string inkey() {
 }
 
 std::string waitForKey() {
-  // Nothing is read ahead while the program waits for the user.
-  stopReadAhead();
-  flushFiles();
+  // Nothing is read ahead while the program waits for the user, and what
+  // the files hold is on the disk.
+  runBeforeWait(1);
   current->flushVideo();
   std::string key = current->waitKey();
   checkInterrupt();
@@ -82,7 +81,7 @@ std::string waitForKey() {
 long biosTicks() { return current->ticks(); }
 
 void waitTicks(long count) {
-  flushFiles();
+  runBeforeWait(0);
   current->flushVideo();
   current->waitTicks(count);
   checkInterrupt();

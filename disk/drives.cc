@@ -1,6 +1,6 @@
 // Drive letters over host directories, the current drive and directory of
 // each, and the resolution of DOS paths onto host entries.
-#include "dos/drives.h"
+#include "disk/drives.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dos/cp437.h"
-#include "dos/errors.h"
-#include "dos/read_ahead.h"
+#include "base/cp437.h"
+#include "base/errors.h"
+#include "disk/read_ahead.h"
 
 namespace {
 

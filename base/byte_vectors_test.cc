@@ -1,6 +1,6 @@
 // The sixteen-at-a-time byte loops agree with the plain rules at every
 // byte value and every length, tails included.
-#include "dos/byte_vectors.h"
+#include "base/byte_vectors.h"
 
 #include <gtest/gtest.h>
 

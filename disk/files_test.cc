@@ -1,5 +1,5 @@
 // Tests of the numbered files: binary and text reading, writing, errors.
-#include "dos/files.h"
+#include "disk/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/dir_search.h"
-#include "dos/errors.h"
+#include "base/errors.h"
+#include "disk/dir_search.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 

@@ -1,5 +1,5 @@
 // Sixteen bytes at a time, with the scalar rule for what is left over.
-#include "dos/byte_vectors.h"
+#include "base/byte_vectors.h"
 
 #include <cstdint>
 #include <cstring>

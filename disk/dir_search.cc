@@ -1,6 +1,6 @@
 // The DOS directory search over host directories: pattern matching, the
 // attributes of host entries, and the one find-first / find-next state.
-#include "dos/dir_search.h"
+#include "disk/dir_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/cp437.h"
-#include "dos/drives.h"
-#include "dos/errors.h"
-#include "dos/read_ahead.h"
+#include "base/cp437.h"
+#include "base/errors.h"
+#include "disk/drives.h"
+#include "disk/read_ahead.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Files read ahead on other threads: whatever the threads did, a search
 // reports each file as it stands at its turn, in its order.
-#include "dos/read_ahead.h"
+#include "disk/read_ahead.h"
 
 #include <fcntl.h>
 #include <stdio.h>

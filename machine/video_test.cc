@@ -1,6 +1,6 @@
 // The console over the video memory: scrolling, wrapping, clearing, and the
 // status row that scrolling never touches.
-#include "dos/video.h"
+#include "machine/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The machine's clock, speaker and keyboard as the scripted backend gives them.
-#include "dos/machine.h"
+#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 

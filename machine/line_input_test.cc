@@ -1,9 +1,9 @@
 // The line input on the scripted keyboard.
-#include "dos/line_input.h"
+#include "machine/line_input.h"
 
 #include <gtest/gtest.h>
 
-#include "dos/video.h"
+#include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Raising run-time errors and the end of the program.
-#include "dos/errors.h"
+#include "base/errors.h"
 
 void raiseError(int number, const std::string& detail) {
   throw RunTimeError{number, detail};

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dos/read_ahead.h"
+#include "disk/read_ahead.h"
 #include <vector>
 
 constexpr uint8_t attrReadOnly = 0x01;
