@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/txtfind_run.h"
 #include "disk/drives.h"
+#include "disk/read_ahead.h"
 #include "host/host_backend.h"
 #include "host/host_signals.h"
 #include "machine/machine.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // its size, and waits there for one its pages fit.
   installBackend(makeHostBackend(0, pausesAsked(commandTail(arguments))));
   std::string fault = mapDrivesFromEnvironment();
+  if (fault.empty()) fault = readAheadThreadsFromEnvironment();
   if (!fault.empty()) {
     backend().writeErrorLine("txtfind: " + fault);
     backend().endSession();

@@ -609,7 +609,11 @@ unsigned processorsToRunOn() {
   return count;
 }
 
+// The threads asked for (TXTFIND_THREADS, or a test); -1: as the host allows.
+int threadsAsked = -1;
+
 int workerCount() {
+  if (threadsAsked >= 0) return threadsAsked;
   // Up to eight: on a tree, where they list and sort the directories as
   // well as read the files, six or eight keep ahead of the program, and
   // four do not (measured with 4 to 14 on trees and large directories).
@@ -957,6 +961,25 @@ int openReleasing(const char* path, int flags, mode_t mode) {
   int fd = open(path, flags, mode);
   if (fd < 0 && (errno == EMFILE || errno == ENFILE) && releaseDescriptors()) fd = open(path, flags, mode);
   return fd;
+}
+
+void setReadAheadThreads(int count) {
+  endReadAhead();
+  threadsAsked = count;
+}
+
+std::string readAheadThreadsFromEnvironment() {
+  const char* text = getenv("TXTFIND_THREADS");
+  if (text == nullptr) return "";
+  char* end = nullptr;
+  errno = 0;
+  long count = std::strtol(text, &end, 10);
+  if (*text == 0 || *end != 0 || errno != 0 || count < 0 || count > maxReadAheadThreads || text[0] == '+' ||
+      text[0] == ' ')
+    return std::string("TXTFIND_THREADS: \"") + text + "\" is not a number of threads from 0 to " +
+           std::to_string(maxReadAheadThreads);
+  setReadAheadThreads(int(count));
+  return "";
 }
 
 void endReadAhead() {

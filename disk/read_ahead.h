@@ -131,3 +131,14 @@ int openReleasing(const char* path, int flags, mode_t mode = 0);
 
 /// Stops the threads (at the end of a run).
 void endReadAhead();
+
+/// The most read-ahead threads that may be asked for.
+constexpr int maxReadAheadThreads = 64;
+
+/// Reads ahead on `count` threads from now on (0: none, everything on the
+/// program's own thread; -1: as many as the host's processors allow).
+void setReadAheadThreads(int count);
+
+/// Sets the threads from TXTFIND_THREADS when it is set; returns "" or a
+/// line naming the variable and what is wrong with it (then nothing is set).
+std::string readAheadThreadsFromEnvironment();

@@ -221,10 +221,18 @@ void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, con
 
 }  // namespace
 
+namespace {
+
+int pieceByPiece = 0;
+
+}  // namespace
+
+void setPieceByPiece(int on) { pieceByPiece = on ? 1 : 0; }
+
 int64_t piecesWithoutText() {
   occurrenceShownAt = -1;
   const std::string& text = settings.searchText;
-  if (text.empty()) return 0;
+  if (text.empty() || pieceByPiece) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
   if (text.size() > static_cast<size_t>(pieceLength)) return whole;

@@ -44,3 +44,8 @@ void scanOnePiece();
 /// searched file has buffered, hold no occurrence of `searchText`; the
 /// count stops at the first piece that holds one. 0 for an empty text.
 int64_t piecesWithoutText();
+
+/// With `on` 1, piecesWithoutText finds no run (0 always): every piece is
+/// read and scanned on its own, the plain twin that the tests compare the
+/// runs with.
+void setPieceByPiece(int on);

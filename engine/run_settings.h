@@ -46,6 +46,8 @@ struct RunSettings {
 
   // Whether any file of this run had a report line; decides the exit status.
   int anyMatchFound = 0;
+  // Files the per-file driver has begun in this run.
+  int64_t filesSearched = 0;
 };
 
 /// The run settings of this program.

@@ -1,6 +1,8 @@
 // The per-file search driver.
 #include "engine/search_driver.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "disk/files.h"
 #include "engine/copy_records.h"
@@ -122,12 +124,16 @@ void searchOneFile() {
     if (!settings.escLineShown && escLineWanted) showEscLine();
     takeKeys(1);
   };
+  const int64_t file = ++settings.filesSearched;
   for (;;) {
     // A run of pieces known to hold no occurrence is one step: its count,
     // the indicator as its steps leave it, the reminder, the keys its pieces
     // would take one by one (a run is a buffer's pieces, passed in
-    // microseconds) and the position moved past it.
-    if (int64_t clean = piecesWithoutText()) {
+    // microseconds) and the position moved past it. It stops short of what
+    // a test's script has scheduled, which then meets the search at the
+    // very piece it meets the piece-by-piece search.
+    const int64_t passable = noteSearchPoint(file, ind.pieceCount + 1);
+    if (int64_t clean = std::min(piecesWithoutText(), passable)) {
       if (showIndicator) stepIndicatorOver(ind, ind.pieceCount + 1, ind.pieceCount + clean);
       ind.pieceCount += clean;
       if (!settings.escLineShown && escLineWanted) showEscLine();

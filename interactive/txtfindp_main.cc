@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "cli/usage.h"
 #include "disk/drives.h"
+#include "disk/read_ahead.h"
 #include "host/host_backend.h"
 #include "host/host_signals.h"
 #include "host/pipe_backend.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     return exitFailure;
   }
   std::string fault = mapDrivesFromEnvironment();
+  if (fault.empty()) fault = readAheadThreadsFromEnvironment();
   if (!fault.empty()) {
     writeAll(STDERR_FILENO, "txtfindp: " + fault + "\n");
     return exitFailure;

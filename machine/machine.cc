@@ -97,6 +97,8 @@ int screenPresent() { return current->hasScreen() ? 1 : 0; }
 
 void setRowsNeeded(int rows) { current->setRowsNeeded(rows); }
 
+int64_t noteSearchPoint(int64_t file, int64_t piece) { return current->searchPoint(file, piece); }
+
 void writeErrorMessage(const std::string& text) {
   current->writeErrorLine(glyphsToUtf8(text));
 }

@@ -3,6 +3,7 @@
 // are shared by both.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,15 @@ class MachineBackend {
   /// run that pauses needs its pages whole); on a smaller screen the backend
   /// holds the program until it fits.
   virtual void setRowsNeeded(int rows) { (void)rows; }
+  /// The search is about to look at the keyboard before piece `piece` of the
+  /// `file`-th file it searches (both from 1): what a script schedules there
+  /// happens now. How many pieces from this one on the search may pass in one
+  /// step before the next thing scheduled; a real machine schedules nothing.
+  virtual int64_t searchPoint(int64_t file, int64_t piece) {
+    (void)file;
+    (void)piece;
+    return INT64_MAX;
+  }
 };
 
 /// Installs `backend` as the machine's and resets the screen.
@@ -100,6 +110,10 @@ int screenPresent();
 
 /// Tells the backend the fewest rows the run needs (MachineBackend::setRowsNeeded).
 void setRowsNeeded(int rows);
+
+/// Tells the backend where the search stands (MachineBackend::searchPoint);
+/// how many pieces it may pass in one step from there.
+int64_t noteSearchPoint(int64_t file, int64_t piece);
 
 /// Writes one line on standard error, converted to UTF-8 from code page 437.
 void writeErrorMessage(const std::string& text);

@@ -2,6 +2,8 @@
 // and the clock moves only when the program waits.
 #include "tests/support/scripted_backend.h"
 
+#include <algorithm>
+
 #include "base/cp437.h"
 
 void ScriptedBackend::pressKey(const std::string& key, int afterPolls) {
@@ -22,6 +24,35 @@ void ScriptedBackend::runAt(int afterPolls, std::function<void()> action) {
 
 void ScriptedBackend::runAfterKeys(int keys, std::function<void()> action) {
   afterKeys_.push_back({keysWaitedFor_ + keys, std::move(action)});
+}
+
+void ScriptedBackend::pressKeyAtPiece(const std::string& key, int64_t file, int64_t piece) {
+  keys_.push_back({key, 0, 0, {file, piece}});
+}
+
+void ScriptedBackend::runAtPiece(int64_t file, int64_t piece, std::function<void()> action) {
+  atPoints_.push_back({{file, piece}, std::move(action)});
+}
+
+int64_t ScriptedBackend::searchPoint(int64_t file, int64_t piece) {
+  point_ = {file, piece};
+  for (size_t i = 0; i < atPoints_.size();) {
+    if (!(atPoints_[i].at <= point_)) {
+      ++i;
+      continue;
+    }
+    std::function<void()> action = std::move(atPoints_[i].action);
+    atPoints_.erase(atPoints_.begin() + long(i));
+    action();
+  }
+  // The search may pass the pieces before the next point scheduled in this file.
+  int64_t passable = INT64_MAX;
+  auto limit = [&](const Point& p) {
+    if (p.file == file && p.piece > piece) passable = std::min(passable, p.piece - piece);
+  };
+  for (const PointAction& a : atPoints_) limit(a.at);
+  for (const ScriptedKey& k : keys_) limit(k.from);
+  return passable;
 }
 
 void ScriptedBackend::takeEndRequest() {
@@ -55,7 +86,8 @@ bool ScriptedBackend::keyWaiting() {
   ++polls;
   runDueActions();
   takeEndRequest();
-  return withScreen_ && !endStatus_ && !keys_.empty() && keys_.front().visibleAt <= polls;
+  return withScreen_ && !endStatus_ && !keys_.empty() && keys_.front().visibleAt <= polls &&
+         keys_.front().from <= point_;
 }
 
 std::string ScriptedBackend::takeKey() {

@@ -38,7 +38,14 @@ class ScriptedBackend : public MachineBackend {
   /// Runs `action` once the program has waited for and taken `keys` keys in
   /// all (to change the disk between two answers of a dialogue).
   void runAfterKeys(int keys, std::function<void()> action);
+  /// Queues `key`, typed when the search comes to piece `piece` of the
+  /// `file`-th file it searches (both from 1): a point that a search in runs
+  /// of pieces and one piece by piece both meet.
+  void pressKeyAtPiece(const std::string& key, int64_t file, int64_t piece);
+  /// Runs `action` when the search comes to piece `piece` of file `file`.
+  void runAtPiece(int64_t file, int64_t piece, std::function<void()> action);
 
+  int64_t searchPoint(int64_t file, int64_t piece) override;
   bool keyWaiting() override;
   std::string takeKey() override;
   std::string waitKey() override;
@@ -70,10 +77,19 @@ class ScriptedBackend : public MachineBackend {
   int ended() const { return ended_; }
 
  private:
+  struct Point {
+    int64_t file = 0, piece = 0;
+    bool operator<=(const Point& o) const { return file < o.file || (file == o.file && piece <= o.piece); }
+  };
   struct ScriptedKey {
     std::string key;
     long visibleAt;
     int endStatus = 0;  // a request to end in the place of a key
+    Point from{};       // seen only once the search has come there
+  };
+  struct PointAction {
+    Point at;
+    std::function<void()> action;
   };
   struct ScriptedAction {
     long at;
@@ -88,7 +104,9 @@ class ScriptedBackend : public MachineBackend {
   std::vector<ScriptedKey> keys_;
   std::vector<ScriptedAction> actions_;
   std::vector<ScriptedAction> afterKeys_;
+  std::vector<PointAction> atPoints_;
   long keysWaitedFor_ = 0;
+  Point point_{};  // where the search last said it stood
   int withScreen_;
   int takenOver_ = 0;
   int ended_ = 0;
