@@ -1,0 +1,149 @@
+// Every fast path has a slow twin: whole runs of both programs, made once
+// with no read-ahead thread and every piece on its own and once with the
+// threads and the runs of clean pieces, must show and leave the same bytes:
+// the screen at every wait and at the end, the plain and error lines, the
+// copy file, the temporary lists and the status.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "cli/txtfind_run.h"
+#include "disk/read_ahead.h"
+#include "tests/support/scripted_machine.h"
+#include "tests/support/twins.h"
+
+namespace {
+
+// A file of `count` pieces of 70 bytes, "piece NN" at the start of each and
+// `word` in the pieces `hits`.
+std::string piecesFile(int count, const std::vector<int>& hits, const std::string& word = "hit") {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    char head[16];
+    std::snprintf(head, sizeof head, "piece %02d", i);
+    std::string piece = head;
+    if (std::find(hits.begin(), hits.end(), i) != hits.end()) piece += " " + word;
+    piece.resize(70, '.');
+    bytes += piece;
+  }
+  return bytes;
+}
+
+std::string lines(int count, const std::string& text, int every, const std::string& word) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += (i % every == every - 1 ? word + " " : "") + text + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+// The drive every run starts from: notes, a tree, many small files, large
+// files across the read buffer's edges, and a search list.
+void driveFiles(const TempDrive& d) {
+  d.write("NOTES/A.TXT", "We live on Main Street, the main street of town. A zebra came by.\r\nBye.\r\n");
+  d.write("NOTES/B.TXT", "nothing to see");
+  d.write("PIECES.TXT", piecesFile(8, {5, 6}));
+  d.write("SIXTY.TXT", piecesFile(60, {3, 20, 39, 40, 58}));
+  d.write("BIG/LARGE.TXT", lines(12000, "a line of the large file, number ", 1500, "zebra"));
+  d.write("BIG/SMALL.TXT", "a small zebra\r\n");
+  for (int i = 0; i < 40; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "MANY/F%02d.TXT", i);
+    d.write(name, i % 7 == 3 ? "a zebra in this one\r\n" : lines(30, "nothing in file line ", 1000, ""));
+  }
+  d.write("T/ROOT.TXT", lines(400, "the root of the tree, line ", 97, "zebra"));
+  d.write("T/A/A1.TXT", "zebra in A\r\n");
+  d.write("T/A/DEEP/D.TXT", lines(50, "deep ", 20, "zebra"));
+  d.write("T/B/B.TXT", "b without it\r\n");
+  d.write("T/X/OTHER.DAT", "no text file here, but a zebra\r\n");
+  d.write("T/Z/Z.TXT", "zebra at the end\r\n");
+  for (int i = 0; i < 20; ++i) d.write("T/W/D" + std::to_string(i) + "/W.TXT", i % 5 == 0 ? "zebra\r\n" : "w\r\n");
+  d.write("L.LST", "C:\\NOTES\\A.TXT\r\nC:\\MANY\\*.TXT\r\nC:\\MISSING.TXT\r\nC:\\NODIR\\X.TXT\r\n"
+                   "C:\\T\\X\\*.TXT\r\nC:\\BIG\\SMALL.TXT \r\n\r\nC:\\T\\W\\D5\\*.*\r\n");
+}
+
+// Keys seen only by a wait for a key (a pause, a prompt).
+void atWaits(ScriptedBackend& m, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) m.pressKey(key, 1 << 30);
+}
+
+TwinRun txtfindRun(const std::string& name, std::vector<std::string> arguments, int withScreen = 1,
+                   std::function<void(ScriptedBackend&, const TempDrive&)> script = {}) {
+  return {name, withScreen, driveFiles, std::move(script), [arguments] { return runTxtfind(arguments); }};
+}
+
+TwinRun txtfindpRun(const std::string& name, std::function<void(ScriptedBackend&, const TempDrive&)> script) {
+  return {name, 1, driveFiles, std::move(script), [] { return runTxtfindpScript(); }};
+}
+
+std::vector<TwinRun> twinRuns() {
+  const std::vector<std::string> pageKeys(30, "x");
+  return {
+      txtfindRun("one file", {"C:\\NOTES\\A.TXT", "\"main\""}),
+      txtfindRun("a wildcard through a pipe, with a copy file", {"C:\\MANY\\*.TXT", "\"zebra\"", "/C:\\OUT.TXT"}, 0),
+      txtfindRun("large files with the page pause", {"C:\\BIG\\*.TXT", "\"zebra\"", "-p"}, 1,
+                 [pageKeys](ScriptedBackend& m, const TempDrive&) {
+                   atWaits(m, pageKeys);
+                   atWaits(m, {"\x1B"});
+                 }),
+      txtfindRun("the text-match pause, BACKSPACE back across matches", {"C:\\PIECES.TXT", "\"hit\"", "-tp"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) { atWaits(m, {"\r", "\b", "\b", "\r", "\r", "\r"}); }),
+      txtfindRun("the text-match pause, every key", {"C:\\SIXTY.TXT", "\"hit\"", "-tp", "/C:\\OUT.TXT"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   atWaits(m, {"\r", " ", "\b", "\b", "\b", "\r", "a", std::string("\0H", 2), "\b", "\b", "\b", "\b",
+                               "\b", "\b", "\b", " ", " ", "\r", "\r", "\x1B"});
+                 }),
+      txtfindRun("a tree with the copy file inside it", {"C:\\T\\*.*", "\"zebra\"", "-r", "/C:\\T\\OUT.TXT"}),
+      txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),
+      txtfindRun("a search list", {"-C:\\L.LST", "\"zebra\"", "/C:\\OUT.TXT"}),
+      txtfindRun("a tree whose directory goes while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
+                 [](ScriptedBackend& m, const TempDrive& d) {
+                   m.runAtPiece(2, 1, [&d] {
+                     waitForReadAhead(d.host("T/X"), "NONE.TXT");  // listed ahead, on the fast way
+                     unlink(d.host("T/X/OTHER.DAT").c_str());
+                     rmdir(d.host("T/X").c_str());
+                   });
+                 }),
+      txtfindRun("a tree whose files change while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
+                 [](ScriptedBackend& m, const TempDrive& d) {
+                   m.runAtPiece(1, 3, [&d] {
+                     waitForReadAhead(d.host("T/Z"), "Z.TXT");
+                     d.write("T/Z/Z.TXT", "zebra at the end\r\nand a zebra more, the file grown\r\n");
+                     d.write("T/B/B.TXT", "b with a zebra now\r\n");
+                   });
+                 }),
+      txtfindRun("keys typed during the search", {"C:\\MANY\\*.TXT", "\"zebra\""}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   m.pressKeyAtPiece("a", 1, 1);
+                   m.pressKeyAtPiece("b", 2, 1);
+                   m.pressKeyAtPiece("\x1B", 20, 1);
+                 }),
+      txtfindpRun("txtfindp: the text-match pause, then a subdirectory search", [](ScriptedBackend& m, const TempDrive&) {
+        typeAnswers(m, {"hit", "t", "C:\\PIECES.TXT", ""});
+        atWaits(m, {"\r", "\b", "\b", "\r", "\r", "\r", "y"});
+        typeAnswers(m, {"zebra", "p", "C:\\T\\*.* /r", "C:\\T\\OUT.TXT"});
+        atWaits(m, {"x", "x", "x", "x", "y"});
+        typeAnswers(m, {"zebra", "n", "C:\\T\\*.* /r", ""});
+        atWaits(m, {"n"});
+      }),
+      txtfindpRun("txtfindp: a search list with the page pause", [](ScriptedBackend& m, const TempDrive&) {
+        typeAnswers(m, {"zebra", "p", "-C:\\L.LST", "C:\\OUT.TXT"});
+        atWaits(m, {"x", "x", "x", "x", "x", "x", "n"});
+      }),
+  };
+}
+
+}  // namespace
+
+TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
+  for (const TwinRun& twin : twinRuns()) {
+    RunRecord plain = makeRun(twin, 0);
+    RunRecord fast = makeRun(twin, 1);
+    EXPECT_EQ(firstDifference(plain, fast), "") << twin.name;
+    // The run went where it was meant to: it showed or recorded something.
+    int recorded = 0;
+    for (const auto& [name, bytes] : plain.files) recorded |= name.size() >= 7 && name.substr(name.size() - 7) == "OUT.TXT";
+    EXPECT_TRUE(!plain.keyWaits.empty() || !plain.output.empty() || recorded || plain.last.cells[0].character != ' ')
+        << twin.name;
+  }
+}
