@@ -39,6 +39,25 @@ std::string repeatedAttribute(int attribute, int count) {
   return std::string(count, static_cast<char>(attribute));
 }
 
+std::vector<std::string> fileHeaders(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines)
+    if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
+  return names;
+}
+
+std::vector<std::string> fileHeaders(const VideoMemory& screen) {
+  std::vector<std::string> lines;
+  for (int row = 1; row <= screenRows; ++row) {
+    std::string text;
+    for (int c = 0; c < screenColumns; ++c) text += char(screen.cells[(row - 1) * screenColumns + c].character);
+    std::string utf8 = glyphsToUtf8(text);
+    while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
+    lines.push_back(utf8);
+  }
+  return fileHeaders(lines);
+}
+
 void typeAnswers(ScriptedBackend& machine, const std::vector<std::string>& answers) {
   for (const std::string& a : answers) {
     for (char c : a) machine.pressKey(std::string(1, c), 1000000);

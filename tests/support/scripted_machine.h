@@ -24,6 +24,13 @@ std::string attributesOf(int row, int first, int last);
 /// A string of `count` copies of the attribute `attribute`.
 std::string repeatedAttribute(int attribute, int count);
 
+/// The names that the file headers among `lines` name ("FILE: C:\\A.TXT"
+/// gives C:\\A.TXT), in order.
+std::vector<std::string> fileHeaders(const std::vector<std::string>& lines);
+
+/// The names that the file headers on `screen` name, from the top row down.
+std::vector<std::string> fileHeaders(const VideoMemory& screen);
+
 /// Types each of `answers` followed by ENTER, key by key, each key seen
 /// only by a wait for a key (the answers of a dialogue).
 void typeAnswers(ScriptedBackend& machine, const std::vector<std::string>& answers);
