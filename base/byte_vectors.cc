@@ -1,4 +1,6 @@
-// Sixteen bytes at a time, with the scalar rule for what is left over.
+// The byte loops sixteen bytes a step in the compiler's portable vector
+// types, the pair filter 64 a step with AVX2 where the processor has it;
+// a scalar loop takes what is left over.
 #include "base/byte_vectors.h"
 
 #include <cstdint>
@@ -102,34 +104,7 @@ bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char*
 
 namespace {
 
-size_t findBytePairBytewise(const unsigned char* data, size_t from, size_t last, unsigned char a,
-                            unsigned char otherA, size_t distance, unsigned char b, unsigned char otherB,
-                            size_t none) {
-  for (size_t i = from; i < last; ++i) {
-    unsigned char x = data[i];
-    unsigned char y = data[i + distance];
-    if ((x == a || x == otherA) && (y == b || y == otherB)) return i;
-  }
-  return none;
-}
-
-// Sixteen bytes at a time in the portable vector types: any processor.
-size_t findBytePairPortable(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
-                            size_t distance, unsigned char b, unsigned char otherB) {
-  const size_t last = count - distance;
-  size_t i = 0;
-  for (; i + 16 <= last; i += 16) {
-    Bytes16 first = load(data + i);
-    Bytes16 second = load(data + i + distance);
-    Bytes16 hit = asBytes((first == a) | (first == otherA)) & asBytes((second == b) | (second == otherB));
-    uint64_t words[2];
-    std::memcpy(words, &hit, sizeof words);
-    if (words[0]) return i + size_t(__builtin_ctzll(words[0]) / 8);
-    if (words[1]) return i + 8 + size_t(__builtin_ctzll(words[1]) / 8);
-  }
-  return findBytePairBytewise(data, i, last, a, otherA, distance, b, otherB, count);
-}
-
+// Sixteen bytes a step in the portable vector types: any processor.
 void findBytePairsPortable(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
                            size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found) {
   const size_t last = count - distance;
@@ -165,32 +140,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i pairHits(const uns
                           _mm256_or_si256(_mm256_cmpeq_epi8(y, wantB), _mm256_cmpeq_epi8(y, wantOtherB)));
 }
 
-// Sixty-four bytes at a time with AVX2, where the processor has it.
-__attribute__((target("avx2"))) size_t findBytePairAvx2(const unsigned char* data, size_t count,
-                                                       unsigned char a, unsigned char otherA, size_t distance,
-                                                       unsigned char b, unsigned char otherB) {
-  const size_t last = count - distance;
-  const __m256i wantA = _mm256_set1_epi8(char(a));
-  const __m256i wantOtherA = _mm256_set1_epi8(char(otherA));
-  const __m256i wantB = _mm256_set1_epi8(char(b));
-  const __m256i wantOtherB = _mm256_set1_epi8(char(otherB));
-  size_t i = 0;
-  for (; i + 64 <= last; i += 64) {
-    __m256i low = pairHits(data + i, distance, wantA, wantOtherA, wantB, wantOtherB);
-    __m256i high = pairHits(data + i + 32, distance, wantA, wantOtherA, wantB, wantOtherB);
-    __m256i any = _mm256_or_si256(low, high);
-    if (_mm256_testz_si256(any, any)) continue;
-    uint32_t lowMask = uint32_t(_mm256_movemask_epi8(low));
-    if (lowMask) return i + size_t(__builtin_ctz(lowMask));
-    return i + 32 + size_t(__builtin_ctz(uint32_t(_mm256_movemask_epi8(high))));
-  }
-  for (; i + 32 <= last; i += 32) {
-    uint32_t mask = uint32_t(_mm256_movemask_epi8(pairHits(data + i, distance, wantA, wantOtherA, wantB, wantOtherB)));
-    if (mask) return i + size_t(__builtin_ctz(mask));
-  }
-  return findBytePairBytewise(data, i, last, a, otherA, distance, b, otherB, count);
-}
-
+// With AVX2, chosen at start where the processor has it.
 __attribute__((target("avx2"))) void findBytePairsAvx2(const unsigned char* data, size_t count, unsigned char a,
                                                        unsigned char otherA, size_t distance, unsigned char b,
                                                        unsigned char otherB, std::vector<uint32_t>& found) {
@@ -226,23 +176,9 @@ __attribute__((target("avx2"))) void findBytePairsAvx2(const unsigned char* data
 using PairsFinder = void (*)(const unsigned char*, size_t, unsigned char, unsigned char, size_t, unsigned char,
                              unsigned char, std::vector<uint32_t>&);
 const PairsFinder pairsFinder = __builtin_cpu_supports("avx2") ? findBytePairsAvx2 : findBytePairsPortable;
-
-using PairFinder = size_t (*)(const unsigned char*, size_t, unsigned char, unsigned char, size_t, unsigned char,
-                              unsigned char);
-const PairFinder pairFinder = __builtin_cpu_supports("avx2") ? findBytePairAvx2 : findBytePairPortable;
 #endif
 
 }  // namespace
-
-size_t findBytePair(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
-                    size_t distance, unsigned char b, unsigned char otherB) {
-  if (count <= distance) return count;
-#if defined(__x86_64__) && defined(__GNUC__)
-  return pairFinder(data, count, a, otherA, distance, b, otherB);
-#else
-  return findBytePairPortable(data, count, a, otherA, distance, b, otherB);
-#endif
-}
 
 void findBytePairs(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
                    size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found) {

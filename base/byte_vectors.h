@@ -1,6 +1,6 @@
-// Byte loops of the scanner sixteen bytes at a time, in the compiler's
-// portable vector types: folding the plain letters and blanking the
-// control characters of a piece or of a whole buffer.
+// Byte loops of the scanner and of the plain output, many bytes a step:
+// folding the plain letters and blanking the control characters of a
+// piece, copying a plain line, and finding where a text may start.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,3 @@ bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char*
 void findBytePairs(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
                    size_t distance, unsigned char b, unsigned char otherB, std::vector<uint32_t>& found);
 
-/// The first offset p in `data` (`count` bytes) at which data[p] is `a` or
-/// `otherA` and data[p + distance] is `b` or `otherB`, with p + distance
-/// inside `data`; `count` when there is none.
-size_t findBytePair(const unsigned char* data, size_t count, unsigned char a, unsigned char otherA,
-                    size_t distance, unsigned char b, unsigned char otherB);

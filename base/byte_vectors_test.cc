@@ -1,5 +1,5 @@
-// The sixteen-at-a-time byte loops agree with the plain rules at every
-// byte value and every length, tails included.
+// The vector byte loops agree with the plain rules at every byte value and
+// every length, tails included.
 #include "base/byte_vectors.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(byteVectors, agreeWithThePlainRulesAtEveryByteAndLength) {
   EXPECT_EQ(copied, "Plain text, with a 00h at the end. ");
 }
 
-TEST(findBytePair, findsEveryPairTheWayALoopDoes) {
+TEST(findBytePairs, findsEveryPairTheWayALoopDoes) {
   // Bytes from a small alphabet, so that pairs stand everywhere, in lengths
   // around the vector widths; each distance a search text can give.
   uint32_t state = 12345;
@@ -78,7 +78,5 @@ TEST(findBytePair, findsEveryPairTheWayALoopDoes) {
       std::vector<uint32_t> found;
       findBytePairs(bytes, length, 'a', 'A', distance, 'b', 'B', found);
       EXPECT_EQ(found, expected) << length << " " << distance;
-      size_t first = findBytePair(bytes, length, 'a', 'A', distance, 'b', 'B');
-      EXPECT_EQ(first, expected.empty() ? length : expected[0]) << length << " " << distance;
     }
 }

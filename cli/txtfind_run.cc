@@ -7,24 +7,17 @@
 #include "base/errors.h"
 #include "cli/command_line.h"
 #include "cli/usage.h"
-#include "disk/dir_search.h"
 #include "disk/drives.h"
-#include "disk/files.h"
-#include "disk/read_ahead.h"
+#include "engine/copy_records.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
-#include "engine/search_driver.h"
 #include "machine/machine.h"
 #include "machine/video.h"
-#include "screen/pauses.h"
-#include "screen/search_another.h"
-#include "screen/status_row.h"
-#include "targets/file_search.h"
-#include "targets/list_route.h"
+#include "settings/run_settings.h"
 #include "targets/places.h"
+#include "targets/program_run.h"
 #include "targets/recovery.h"
+#include "targets/search_place.h"
 #include "targets/tree_list.h"
-#include "targets/wildcard_route.h"
 
 namespace {
 
@@ -35,24 +28,24 @@ namespace {
 
 void takeSubdirectorySwitch(const std::string& tail) {
   if (!holdsAny(tail, {" -R", " -r"})) return;
-  SubdirectoryPlace place = subdirectoryPlace(settings.placeToSearch);
+  SubdirectoryPlace place = subdirectoryPlace(settings.target.placeToSearch);
   if (!place.honoured) return;
   // Without a "\" the directory part has a negative length: an illegal
   // function call, which ends the program without a message on the screen.
   if (!place.hasBase)
-    raiseError(errorIllegalFunction, settings.placeToSearch +
-                                         ": a place searched with its subdirectories needs a \"\\\" before its file spec");
-  settings.subdirMode = 1;
-  settings.subdirBase = place.base;
-  settings.subdirSpec = place.spec;
-  if (settings.subdirSpec.size() < 3) refuse(settings.subdirSpec + " INVALID EXTENSION");
+    raiseError(errorIllegalFunction,
+               settings.target.placeToSearch +
+                   ": a place searched with its subdirectories needs a \"\\\" before its file spec");
+  settings.target.route = Route::subdirectories;
+  settings.target.subdirBase = place.base;
+  settings.target.subdirSpec = place.spec;
+  if (settings.target.subdirSpec.size() < 3) refuse(settings.target.subdirSpec + " INVALID EXTENSION");
   if (slashCount(tail) < 2) {
     writeLineText("READING DISK...ONE MOMENT PLEASE");
     updateScreen();
   }
   buildDirectoryList();
-  settings.listMode = 1;
-  settings.placeToSearch = treeListFile;
+  takeTreeListAsPlace();
 }
 
 void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
@@ -70,27 +63,20 @@ void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>
                                "\", a character that code page 437 lacks");
       endProgram(exitFailure);
     }
-  settings.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
+  settings.options.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
 }
 
-void openCopyFile(const std::string& tail, int slashSkip) {
+void takeCopyFile(const std::string& tail, int slashSkip) {
   size_t s = tail.find('/');
   if (s == std::string::npos) return;
   size_t from = s + 1 + slashSkip;
   size_t e = tail.find(' ', s);
   if (e != std::string::npos && e < from) raiseError(errorIllegalFunction);
-  std::string name = from >= tail.size() ? "" : tail.substr(from, e == std::string::npos ? std::string::npos : e - from);
-  settings.copyFileName = name;
+  std::string name =
+      from >= tail.size() ? "" : tail.substr(from, e == std::string::npos ? std::string::npos : e - from);
   if (!name.empty() && (name.back() == '\\' || name.back() == ':')) raiseError(errorPathNotFound);
   if (name.empty()) raiseError(errorBadFileName, "no copy file name follows the \"/\"");
-  settings.copyFileOpen = 1;
-  openForAppending(copyFile, name);
-}
-
-[[noreturn]] void searchSingleFile() {
-  searchNamedFile(settings.placeToSearch, 1);
-  clearStatusRow();
-  endProgram(searchEndStatus());
+  openCopyFile(name);
 }
 
 }  // namespace
@@ -98,76 +84,45 @@ void openCopyFile(const std::string& tail, int slashSkip) {
 void txtfindMainFlow(const std::string& tail, const std::string& place,
                      const std::vector<LackingCharacter>& lacking) {
   if (tail.empty()) showUsage();
-  settings.startDirectory = currentDirectory();
-  settings.placeToSearch = place;
-  if (settings.placeToSearch.find(':') == std::string::npos)
+  settings.target.startDirectory = currentDirectory();
+  settings.target.placeToSearch = place;
+  if (settings.target.placeToSearch.find(':') == std::string::npos)
     refuse("YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\..");
   takeSubdirectorySwitch(tail);
-  if (settings.placeToSearch[0] == '-') settings.listMode = 1;
-  if (isWildcardPlace(settings.placeToSearch)) settings.wildcardMode = 1;
-  if (settings.subdirMode) settings.wildcardMode = 0;
-  if (!settings.listMode && findFirstEntry(settings.placeToSearch, attrHidden).empty())
-    reportPlaceNotFound();
-  char last = settings.placeToSearch.back();
+  if (!subdirMode()) settings.target.route = routeOf(settings.target.placeToSearch);
+  if (!listMode() && !placeNamesAFile(settings.target.placeToSearch)) reportPlaceNotFound();
+  char last = settings.target.placeToSearch.back();
   if (last == ':' || last == '\\') reportPlaceNotFound();
   takeSearchText(tail, lacking);
-  if (holdsAny(tail, {" -p", " -P"})) settings.pausePage = 1;
+  if (holdsAny(tail, {" -p", " -P"})) settings.options.pausePage = 1;
   if (holdsAny(tail, {" -tp", " -TP", " -tP", " -Tp"})) {
-    settings.pauseMatch = 1;
-    settings.pausePage = 0;
+    settings.options.pauseMatch = 1;
+    settings.options.pausePage = 0;
   }
   int slashSkip = 0;
   int slashes = slashCount(tail);
   if (slashes == 2) {
-    settings.screenOff = 1;
-    settings.pauseMatch = 0;
-    settings.pausePage = 0;
+    settings.options.screenOff = 1;
+    settings.options.pauseMatch = 0;
+    settings.options.pausePage = 0;
     slashSkip = 1;
   } else if (slashes > 2) {
     refuse("TOO MANY /'S (TWO MAXIMUM)");
   }
-  openCopyFile(tail, slashSkip);
-  settings.reportColour = colourOption(tail);
-  setColour(settings.reportColour, 0);
+  takeCopyFile(tail, slashSkip);
+  settings.options.reportColour = colourOption(tail);
+  setColour(settings.options.reportColour, 0);
   // A run that pauses needs its pages whole; one that does not shows the
   // screen's bottom rows on as few as 10.
-  setRowsNeeded(settings.pausePage || settings.pauseMatch ? 24 : 10);
-  if (!settings.screenOff) clearScreen();
-  if (settings.listMode) searchListFile();
-  if (settings.wildcardMode) {
-    // It returns only when the files went away after the check: the search
-    // ends with nothing shown.
-    searchWildcardPlace();
-    endProgram(searchEndStatus());
-  }
-  searchSingleFile();
+  setRowsNeeded(settings.options.pausePage || settings.options.pauseMatch ? 24 : 10);
+  if (!settings.options.screenOff) clearScreen();
+  searchPlace();
 }
 
 int runTxtfind(const std::vector<std::string>& arguments) {
   settings = RunSettings{};
   int status = exitFailure;
-  struct Finish {
-    int& status;
-    ~Finish() {
-      try {
-        closeAllFiles();
-      } catch (const RunTimeError& error) {
-        reportHostFailure(error);
-        status = exitFailure;
-      }
-      // A signal, or a reader of the report that went away, leaves none of
-      // the temporary lists behind.
-      if (status > 128 && settings.subdirMode) removeTempLists();
-      // A signal or a failure ends the run wherever it stands: row 25 is
-      // blanked as at the end of every search, so nothing stale stays
-      // under the shell's prompt.
-      if (backend().screenTakenOver()) clearStatusRow();
-      endReadAhead();
-      unlockFile();
-      finishPlainOutput();
-      backend().endSession();
-    }
-  } finish{status};
+  RunShutdown shutdown{status};
   try {
     try {
       // The two words every Unix tool knows; no DOS place starts with "--".

@@ -4,9 +4,9 @@
 
 #include "base/errors.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "machine/video.h"
-#include "targets/recovery.h"
+#include "settings/run_settings.h"
+#include "targets/temp_lists.h"
 
 namespace {
 
@@ -60,16 +60,14 @@ void showUsage(int asked) {
   endProgram(asked ? exitFound : exitFailure);
 }
 
-std::string versionLine(const std::string& program) { return program + " " + TXTFIND_VERSION; }
-
 void reportPlaceNotFound() {
-  writeLineText(foldCase(settings.placeToSearch) + " DOES NOT EXIST OR IS NOT A FILE");
+  writeLineText(foldCase(settings.target.placeToSearch) + " DOES NOT EXIST OR IS NOT A FILE");
   endProgram(exitFailure);
 }
 
 void reportTextMissing() {
   writeLineText("YOU MUST ENTER A TEXT PHRASE FOR THE PROGRAM TO SEARCH FOR AND/OR");
   writeLineText("THE PHRASE MUST BE IN QUOTATION MARKS.");
-  cleanUpTempFiles();
+  tempListsAtEnd(ListsEnd::quitAsked);
   endProgram(exitFailure);
 }

@@ -12,9 +12,6 @@ std::vector<std::string> usageLines();
 /// was refused; with `asked` 1, status 0: --help asked for it).
 [[noreturn]] void showUsage(int asked = 0);
 
-/// "txtfind 1.0.0": the program's name and version.
-std::string versionLine(const std::string& program);
-
 /// Writes that `placeToSearch` does not exist and ends the program.
 [[noreturn]] void reportPlaceNotFound();
 

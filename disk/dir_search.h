@@ -2,25 +2,11 @@
 // attribute mask, with the attributes that DOS gives host entries.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
-
-#include "disk/read_ahead.h"
 #include <vector>
 
-constexpr uint8_t attrReadOnly = 0x01;
-constexpr uint8_t attrHidden = 0x02;
-constexpr uint8_t attrSystem = 0x04;
-constexpr uint8_t attrVolume = 0x08;
-constexpr uint8_t attrDirectory = 0x10;
-constexpr uint8_t attrArchive = 0x20;
-
-/// Whether DOS name `name` matches the pattern `pattern` (both without a path).
-bool nameMatchesPattern(std::string_view name, std::string_view pattern);
-
-/// The DOS attributes of the host entry at `hostPath` whose name is `hostName`.
-uint8_t hostAttributes(const std::string& hostPath, const std::string& hostName);
+#include "disk/attributes.h"
+#include "disk/read_ahead.h"
 
 /// Starts a new search: the first entry (name only) that matches `pattern`
 /// under `mask`, or "" when none does. Raises 76 or 71 for a missing
@@ -34,6 +20,11 @@ std::string findNextEntry();
 /// (a look at its attributes, or a read-ahead thread, opened it): 1 and
 /// `file` filled (its descriptor is the caller's from now on); 0 otherwise.
 int takeOpenedFile(const std::string& hostPath, AheadFile& file);
+
+/// Ends the turn of the last listing: the next search of its directory
+/// looks at the directory before it uses the listing again. Whatever else
+/// the disk does between two searches (an open, a wait) ends it; never fails.
+void endListingTurn();
 
 /// Has the directory of the place `place` (a wildcard in one directory, as a
 /// search list names it) listed and its matching files read ahead, for a
@@ -51,8 +42,3 @@ void readAheadSubdirectories(const std::string& listing);
 /// of the directory, so that one reached twice is known. Raises 76 or 71 for
 /// a missing directory or drive.
 std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity);
-
-/// The attributes of the entry `dosPath` found over mask 37h in a search of
-/// its own (the listing in progress is not disturbed); 53 when nothing is
-/// found, 76 or 71 for a missing directory or drive.
-uint8_t attributesOfPath(const std::string& dosPath);

@@ -1,7 +1,9 @@
-// Tests of the directory search: patterns, attributes, find-first/next.
+// Tests of the directory search: attributes, order, find-first/next, and
+// the turn of the last listing.
 #include "disk/dir_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/wait_hook.h"
 #include "disk/drives.h"
+#include "disk/files.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 
@@ -35,6 +39,17 @@ Sequence entriesInOrder(const std::string& pattern, int mask) {
   return names;
 }
 
+// The bits of the entry `name` that a search's mask must hold for it to be
+// found (hidden, system, directory), as the searches under each mask find it.
+int maskedBitsOf(const std::string& name) {
+  constexpr int every = attrHidden | attrSystem | attrDirectory;
+  if (findFirstEntry(name, every).empty()) return -1;
+  int bits = 0;
+  for (int bit : {attrHidden, attrSystem, attrDirectory})
+    if (findFirstEntry(name, every & ~bit).empty()) bits |= bit;
+  return bits;
+}
+
 Sequence hostOrder(const std::string& directory) {
   Sequence names;
   DIR* dir = opendir(directory.c_str());
@@ -48,50 +63,7 @@ Sequence hostOrder(const std::string& directory) {
 
 }  // namespace
 
-TEST(nameMatchesPattern, comparesNameAndExtensionPartsAsDosDoes) {
-  struct Row { const char* name; const char* pattern; bool matches; };
-  const Row rows[] = {
-      {"README.TXT", "*.*", true},
-      {"README", "*.*", true},
-      {".profile", "*.*", true},
-      {"README", "*", true},
-      {"README.TXT", "*", false},
-      {"README", "*.", true},
-      {"README.TXT", "*.", false},
-      {"readme.txt", "README.TXT", true},
-      {"README.TXT", "readme.txt", true},
-      {"caf\x82.txt", "CAF\x90.TXT", true},
-      {"caf\x85.txt", "CAF\x90.TXT", false},
-      {"AXYZ.TXT", "A*B.TXT", true},
-      {"BA.TXT", "A*B.TXT", false},
-      {"X.TXT", "*.T", false},
-      {"X.T", "*.T", true},
-      {"A.TXT", "???.TXT", true},
-      {"ABC.TXT", "???.TXT", true},
-      {"ABCD.TXT", "???.TXT", false},
-      {"ABC.TX", "ABC.TX?", true},
-      {"ABC.TXT", "ABC.TX", false},
-      {"AB.TXT", "ABC.TXT", false},
-      {"A.B.C", "*.C", true},
-      {"A.B.C", "A.*", false},
-      {"A.B.C", "A.B.*", true},
-      {"averyverylongname.markdown", "AVERYVERYLONGNAME.MARKDOWN", true},
-      {"averyverylongname.markdown", "AVERYVER.MAR", false},
-      {"averyverylongname.markdown", "*.MARK*", true},
-      // Trailing blanks and one trailing dot, on either side, as a path names them.
-      {"BSD", "BSD.", true},
-      {"END.", "END", true},
-      {"END.", "END.", true},
-      {"A.TXT", "A.TXT.", true},
-      {"X.TXT", "X.TXT ", true},
-      {"a.b.", "A.B", true},
-      {"X.TXT ", "X.TXT", true},
-  };
-  for (const Row& row : rows)
-    EXPECT_EQ(nameMatchesPattern(row.name, row.pattern), row.matches) << row.name << " / " << row.pattern;
-}
-
-TEST(hostAttributes, followTheKindOfTheHostEntry) {
+TEST(findFirstEntry, givesHostEntriesTheBitsOfTheirKindAndName) {
   TempDrive drive;
   drive.write("file.txt", "");
   drive.write(".hidden", "");
@@ -100,37 +72,38 @@ TEST(hostAttributes, followTheKindOfTheHostEntry) {
   ASSERT_EQ(mkfifo(drive.host("pipe").c_str(), 0644), 0);
   ASSERT_EQ(symlink("nowhere", drive.host("dangling").c_str()), 0);
   ASSERT_EQ(symlink("dir", drive.host("linked").c_str()), 0);
-  struct Row { const char* name; int attributes; };
+  struct Row { const char* name; int bits; };
   const Row rows[] = {
-      {"file.txt", attrArchive}, {".hidden", attrArchive | attrHidden},
+      {"file.txt", 0},           {".hidden", attrHidden},
       {"dir", attrDirectory},    {".git", attrDirectory | attrHidden},
       {"pipe", attrSystem},      {"dangling", attrSystem},
       {"linked", attrDirectory},
   };
-  for (const Row& row : rows)
-    EXPECT_EQ(hostAttributes(drive.host(row.name), row.name), row.attributes) << row.name;
+  for (const Row& row : rows) EXPECT_EQ(maskedBitsOf(row.name), row.bits) << row.name;
 }
 
-TEST(hostAttributes, takeReadOnlyHiddenSystemAndArchiveFromDosAttrib) {
+TEST(findFirstEntry, takesHiddenAndSystemFromDosAttrib) {
   TempDrive drive;
   drive.write("ro.txt", "");
-  drive.write("plain.txt", "");
+  drive.write("dot.txt", "");
+  drive.write(".plain", "");
   drive.write("samba.txt", "");
   drive.makeDirectory("dir");
   drive.setDosAttributes("ro.txt", "0x21");
   if (testing::Test::IsSkipped()) return;
-  drive.setDosAttributes("plain.txt", "0x0");
+  drive.setDosAttributes("dot.txt", "0x2");
+  drive.setDosAttributes(".plain", "0x0");
   drive.setDosAttributes("samba.txt", std::string("0x22\0\3\0\3\0\x22\0\0\0", 13));
   drive.setDosAttributes("dir", "0x6");
-  struct Row { const char* name; int attributes; };
+  struct Row { const char* name; int bits; };
   const Row rows[] = {
-      {"ro.txt", attrArchive | attrReadOnly},
-      {"plain.txt", 0},
-      {"samba.txt", attrArchive | attrHidden},
+      {"ro.txt", 0},
+      {"dot.txt", attrHidden},
+      {".plain", 0},
+      {"samba.txt", attrHidden},
       {"dir", attrDirectory | attrHidden | attrSystem},
   };
-  for (const Row& row : rows)
-    EXPECT_EQ(hostAttributes(drive.host(row.name), row.name), row.attributes) << row.name;
+  for (const Row& row : rows) EXPECT_EQ(maskedBitsOf(row.name), row.bits) << row.name;
 }
 
 TEST(findFirstEntry, returnsHiddenSystemAndDirectoryEntriesOnlyWhenTheMaskHasTheirBit) {
@@ -186,21 +159,9 @@ TEST(findNextEntry, followsOnlyTheLatestSearch) {
   std::string first = findFirstEntry("\\ONE\\*.*", 0);
   EXPECT_EQ(first.substr(0, 1), "a");
   std::set<std::string> names{findFirstEntry("\\TWO\\*.*", 0)};
-  EXPECT_EQ(attributesOfPath("\\ONE\\A1.TXT"), attrArchive);
   names.insert(findNextEntry());
   EXPECT_EQ(names, (std::set<std::string>{"b1.txt", "b2.txt"}));
   EXPECT_EQ(findNextEntry(), "");
-}
-
-TEST(attributesOfPath, givesTheAttributesOfTheNamedEntry) {
-  TempDrive drive;
-  drive.write(".hid", "");
-  drive.makeDirectory("Dir");
-  EXPECT_EQ(attributesOfPath("DIR"), attrDirectory);
-  EXPECT_EQ(attributesOfPath("C:\\.HID"), attrArchive | attrHidden);
-  EXPECT_EQ(errorOf([] { attributesOfPath("NONE"); }), errorFileNotFound);
-  EXPECT_EQ(errorOf([] { attributesOfPath("\\NONE\\X"); }), errorPathNotFound);
-  EXPECT_EQ(errorOf([] { attributesOfPath("Q:X"); }), errorDiskNotReady);
 }
 
 TEST(findFirstEntry, returnsDirectoriesFirstThenFilesEachInTheByteOrderOfTheirNames) {
@@ -240,4 +201,53 @@ TEST(findFirstEntry, ordersUpperCaseNamesAndCountsWhatEntriesPointToAsDirectorie
                       "b.txt", "caf\x82.txt", "linkfile", "longname_a_part_z.txt",
                       "longname_b_part_a.txt", "mixed.tw", "MIXED.TX", "Mixed.Txt"}));
   EXPECT_EQ(entriesInOrder("A*.TXT", 0), (Sequence{"A.TXT", "a.txt", "aXb.TXT", "a_b.txt"}));
+}
+
+// A listing is used again without a look at its directory only by the
+// search that follows the one that made it, or found it unchanged, with
+// nothing searched, opened or waited for in between: a change made then
+// goes unseen, a change made after anything else is seen.
+TEST(findFirstEntry, usesTheLastListingWithoutALookOnlyForTheSearchThatFollowsAtOnce) {
+  struct Row {
+    const char* between;
+    std::function<void()> step;
+    bool changeSeen;
+  };
+  const Row rows[] = {
+      {"nothing", [] {}, false},
+      {"a search of the same directory", [] { findFirstEntry("\\D\\*.TXT", 0); }, true},
+      {"two searches of it, the second finding it unchanged",
+       [] {
+         findFirstEntry("\\D\\*.TXT", 0);
+         findFirstEntry("\\D\\*.TXT", 0);
+       },
+       false},
+      {"a search of another directory", [] { findFirstEntry("\\E\\*.*", 0); }, true},
+      {"a file read",
+       [] {
+         openForReading(2, "\\D\\A.TXT");
+         closeFile(2);
+       },
+       true},
+      {"a file written",
+       [] {
+         openForWriting(1, "\\E\\NEW.TXT");
+         closeFile(1);
+       },
+       true},
+      {"a wait", [] { runBeforeWait(0); }, true},
+  };
+  for (const Row& row : rows) {
+    TempDrive drive;
+    drive.write("D/A.TXT", "");
+    drive.write("E/E.TXT", "");
+    // Unchanged for an hour: a listing of them may be kept.
+    struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const char* d : {"D", "E"}) ASSERT_EQ(utimensat(AT_FDCWD, drive.host(d).c_str(), hourAgo, 0), 0);
+    ASSERT_EQ(entriesInOrder("\\D\\*.TXT", 0), (Sequence{"A.TXT"}));
+    row.step();
+    drive.write("D/B.TXT", "");
+    EXPECT_EQ(entriesInOrder("\\D\\*.TXT", 0), row.changeSeen ? (Sequence{"A.TXT", "B.TXT"}) : (Sequence{"A.TXT"}))
+        << row.between;
+  }
 }

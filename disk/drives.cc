@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +17,8 @@
 
 #include "base/cp437.h"
 #include "base/errors.h"
-#include "disk/read_ahead.h"
+#include "disk/host_directory.h"
+#include "disk/open_releasing.h"
 
 namespace {
 
@@ -30,25 +30,6 @@ bool holdsHostSeparator(std::string_view name) {
     if (c == '/' || c == 0) return true;
   return false;
 }
-
-}  // namespace
-
-std::string_view cleanedNameView(std::string_view name) {
-  size_t end = name.size();
-  while (end > 0 && name[end - 1] == ' ') --end;
-  if (end > 0 && name[end - 1] == '.') --end;
-  while (end > 0 && name[end - 1] == ' ') --end;
-  if (end == name.size()) return name;
-  // "." and ".." name directories, and a name that would become one (or
-  // nothing) is kept as it stands.
-  for (size_t i = 0; i < end; ++i)
-    if (name[i] != '.') return name.substr(0, end);
-  return name;
-}
-
-std::string cleanedName(std::string_view name) { return std::string(cleanedNameView(name)); }
-
-namespace {
 
 struct Drive {
   bool mapped = false;
@@ -69,10 +50,6 @@ std::string trimmed(const std::string& s) {
 std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-std::string hostJoin(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
 std::string realPathOf(const std::string& path) {
@@ -109,10 +86,6 @@ struct Listing {
 std::unordered_map<std::string, Listing> listings;
 constexpr size_t listingLimit = 256;
 
-// A listing taken within this long of the directory's last change may miss
-// an entry made in the same clock tick, so it is not kept.
-constexpr long settleSeconds = 2;
-
 const Listing* listingOf(const std::string& hostDirectory, const struct stat& info) {
   auto found = listings.find(hostDirectory);
   if (found != listings.end() && found->second.device == info.st_dev &&
@@ -143,9 +116,8 @@ const Listing* listingOf(const std::string& hostDirectory, const struct stat& in
   }
   closedir(dir);
 
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (now.tv_sec - info.st_mtim.tv_sec < settleSeconds) {
+  // One taken too soon after the directory's last change is not kept.
+  if (!listingSettled(info.st_mtim)) {
     static Listing unsettled;
     unsettled = std::move(listing);
     return &unsettled;
@@ -161,7 +133,7 @@ std::string findEntry(const std::string& hostDirectory, const std::string& compo
                       bool& isDirectory) {
   std::string exact = dosNameToHost(component);
   struct stat info;
-  std::string exactPath = hostJoin(hostDirectory, exact);
+  std::string exactPath = hostPathIn(hostDirectory, exact);
   if (stat(exactPath.c_str(), &info) == 0) {
     isDirectory = S_ISDIR(info.st_mode);
     return exact;
@@ -184,7 +156,7 @@ std::string findEntry(const std::string& hostDirectory, const std::string& compo
     name = clean->second;
   else
     return "";
-  isDirectory = stat(hostJoin(hostDirectory, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  isDirectory = stat(hostPathIn(hostDirectory, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   return name;
 }
 
@@ -269,6 +241,34 @@ bool plainLastName(const std::string& dosPath, size_t cut) {
   return !holdsHostSeparator(std::string_view(dosPath).substr(cut + 1));
 }
 
+// The DOS names that `rest` (a path after its "X:") leads through on
+// `drive`, from the drive's current directory unless it starts at the root,
+// "." and ".." applied as DOS applies them, into `wanted`; 0 when a name
+// holds what the host would take as a separator of its own.
+int namesToFollow(const Drive& drive, std::string_view rest, std::vector<std::string>& wanted) {
+  const bool fromCurrent = rest.empty() || rest[0] != '\\';
+  // Room for every name at once: growing it name by name moved the names
+  // again at each step, for every directory of a tree.
+  wanted.clear();
+  wanted.reserve((fromCurrent ? drive.current.size() : 0) + size_t(std::count(rest.begin(), rest.end(), '\\')) + 1);
+  if (fromCurrent) wanted.assign(drive.current.begin(), drive.current.end());
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\\', start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view component = rest.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!wanted.empty()) wanted.pop_back();
+      continue;
+    }
+    if (holdsHostSeparator(component)) return 0;
+    wanted.emplace_back(component);
+  }
+  return 1;
+}
+
 // With `checkLast` 0 the last name is not looked up: it is taken as spelled,
 // and the caller, who opens it next, finds out whether it is there.
 Resolved resolve(const std::string& dosPath, int checkLast = 1) {
@@ -279,29 +279,9 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
   // not found: a path that resolves shows the drive is ready.
   const Drive& drive = mappedDrive(result.drive, dosPath);
 
-  // The names to follow, "." and ".." applied as DOS applies them.
   std::vector<std::string> wanted;
-  const bool fromCurrent = rest.empty() || rest[0] != '\\';
-  // Room for every name at once: growing it name by name moved the names
-  // again at each step, for every directory of a tree.
-  wanted.reserve((fromCurrent ? drive.current.size() : 0) + size_t(std::count(rest.begin(), rest.end(), '\\')) + 1);
-  if (fromCurrent) wanted = drive.current;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find('\\', start);
-    if (end == std::string::npos) end = rest.size();
-    const std::string_view component = std::string_view(rest).substr(start, end - start);
-    start = end + 1;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      if (!wanted.empty()) wanted.pop_back();
-      continue;
-    }
-    // The host would take a "/" as a separator of its own.
-    if (holdsHostSeparator(component))
-      raiseError(errorBadFileName, dosPath + ": Bad file name");
-    wanted.emplace_back(component);
-  }
+  // The host would take a "/" as a separator of its own.
+  if (!namesToFollow(drive, rest, wanted)) raiseError(errorBadFileName, dosPath + ": Bad file name");
 
   std::string host;
   result.isDirectory = true;
@@ -342,10 +322,10 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
       // What is made of a name that is not there has the name DOS would
       // give it: "TRAIL.TXT  " is TRAIL.TXT, "END." is END.
       result.components.back() = cleanedName(wanted[i]);
-      host = hostJoin(host, dosNameToHost(result.components.back()));
+      host = hostPathIn(host, dosNameToHost(result.components.back()));
       break;
     }
-    host = hostJoin(host, name);
+    host = hostPathIn(host, name);
     result.components.push_back(hostNameToDos(name));
     if (!last && !isDirectory)
       raiseError(errorPathNotFound, dosForm(result.drive, result.components) + ": Not a directory");
@@ -425,7 +405,7 @@ std::string mapDrives(const std::string& mapping, const std::string& hostCurrent
     if (upper < 'A' || upper > 'Z') return "\"" + letter + "\" in \"" + entry + "\" is not a drive letter";
     if (directory.empty()) return "drive " + std::string(1, upper) + ": has no directory";
     if (wanted[upper - 'A'].mapped) return "drive " + std::string(1, upper) + ": is mapped twice";
-    if (directory[0] != '/') directory = hostJoin(hostCurrentDirectory, directory);
+    if (directory[0] != '/') directory = hostPathIn(hostCurrentDirectory, directory);
     wanted[upper - 'A'].mapped = true;
     wanted[upper - 'A'].root = withoutTrailingSlashes(directory);
   }
@@ -469,8 +449,6 @@ std::string mapDrivesFromEnvironment() {
 }
 
 std::string currentDirectory() { return dosForm(current, drives[current - 'A'].current); }
-
-char currentDrive() { return current; }
 
 void changeDirectory(const std::string& dosPath) {
   // A change to where the drive already stands changes nothing (the wildcard
@@ -566,23 +544,9 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
     return host.empty() ? "/" : host;
   }
   std::vector<std::string> wanted;
-  if (directory.empty() || directory[0] != '\\') wanted = drive.current;
-  size_t start = 0;
-  while (start <= directory.size()) {
-    size_t end = directory.find('\\', start);
-    if (end == std::string::npos) end = directory.size();
-    std::string component = directory.substr(start, end - start);
-    start = end + 1;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      if (!wanted.empty()) wanted.pop_back();
-      continue;
-    }
-    if (holdsHostSeparator(component)) return "";
-    wanted.push_back(component);
-  }
+  if (!namesToFollow(drive, directory, wanted)) return "";
   std::string host = drive.root;
-  for (const std::string& component : wanted) host = hostJoin(host, dosNameToHost(component));
+  for (const std::string& component : wanted) host = hostPathIn(host, dosNameToHost(component));
   return host;
 }
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The name rules that every resolution below follows (cleanedName).
+#include "disk/dos_names.h"
+
 /// Maps the drives from `mapping` ("C=/srv/dos;D=/media/usb", letters in either
 /// case, empty entries skipped); an empty mapping maps C: to
 /// `hostCurrentDirectory`. Then chooses the current drive and directory: the
@@ -21,22 +24,10 @@ std::string mapDrivesFromEnvironment();
 /// The current drive and directory, as "C:\WORK" or "C:\" at a root.
 std::string currentDirectory();
 
-/// The current drive letter (upper case).
-char currentDrive();
-
 /// Makes `dosPath` (which may name a drive) that drive's current directory,
 /// as DOS CHDIR does; the current drive does not change. Raises 76 for a
 /// directory that does not exist, 71 for a drive that is not ready.
 void changeDirectory(const std::string& dosPath);
-
-/// The name DOS makes of `name`: its trailing blanks and one trailing "."
-/// dropped ("BSD." is BSD, "X.TXT " is X.TXT); ".", "..", and a name that
-/// would be left empty or all dots, as they stand. Typed names and host
-/// names are compared in this form once their exact spellings are not found.
-std::string cleanedName(std::string_view name);
-
-/// cleanedName as a view into `name`.
-std::string_view cleanedNameView(std::string_view name);
 
 /// A DOS path resolved on the host.
 struct HostPath {

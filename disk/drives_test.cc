@@ -15,11 +15,6 @@
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
 
-namespace {
-
-
-}  // namespace
-
 TEST(mapDrives, readsLettersInEitherCaseAndSkipsEmptyEntries) {
   TempDrive drive;
   drive.makeDirectory("one");
@@ -88,7 +83,6 @@ TEST(mapDrives, startsInTheDeepestDriveThatHoldsTheHostCurrentDirectory) {
   TempDrive drive;
   drive.makeDirectory("work/café");
   drive.remap("D=" + drive.host("work"), drive.host("work/café"));
-  EXPECT_EQ(currentDrive(), 'D');
   EXPECT_EQ(currentDirectory(), "D:\\caf\x82");
   EXPECT_EQ(resolvePath("X").host, drive.host("work/café/X"));
   EXPECT_EQ(resolvePath("C:X").host, drive.host("X"));
@@ -108,16 +102,6 @@ TEST(resolvePath, prefersTheExactSpellingThenFindsAnyCase) {
   EXPECT_TRUE(other.exists);
   EXPECT_EQ(other.host, drive.host("b.txt"));
   EXPECT_EQ(other.dosFull, "C:\\b.txt");
-}
-
-TEST(cleanedName, dropsTrailingBlanksAndOneTrailingDotAndKeepsDotNames) {
-  struct Row { std::string typed, clean; };
-  const Row rows[] = {
-      {"BSD.", "BSD"},     {"X.TXT ", "X.TXT"}, {"X.TXT  ", "X.TXT"}, {"A. ", "A"},  {"A .", "A"},
-      {"END..", "END."},   {"A B", "A B"},      {".", "."},           {"..", ".."}, {"...", "..."},
-      {" ", " "},          {". ", ". "},        {"", ""},             {".PROFILE", ".PROFILE"},
-  };
-  for (const Row& row : rows) EXPECT_EQ(cleanedName(row.typed), row.clean) << "'" << row.typed << "'";
 }
 
 TEST(resolvePath, comparesTypedAndHostNamesCleanedOnceTheExactSpellingIsNotThere) {

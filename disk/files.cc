@@ -19,6 +19,7 @@
 #include "base/wait_hook.h"
 #include "disk/dir_search.h"
 #include "disk/drives.h"
+#include "disk/open_releasing.h"
 #include "disk/read_ahead.h"
 
 namespace {
@@ -110,6 +111,13 @@ std::string reason(const std::string& dosPath, int error) {
   }
 }
 
+// Closes `fd`, opened for `dosPath`, and raises the open error of `error`
+// (taken before the close can change errno).
+[[noreturn]] void closeAndRaise(int fd, const std::string& dosPath, int error) {
+  close(fd);
+  raiseOpenError(dosPath, error);
+}
+
 [[noreturn]] void raiseReadError(const std::string& dosPath, int error) {
   raiseError(error == EIO ? errorDeviceIo : errorPathFileAccess, reason(dosPath, error));
 }
@@ -160,6 +168,9 @@ bool writtenThroughBuffer(const struct stat& info) {
 }
 
 void openReading(int number, const std::string& path, Mode mode) {
+  // Whatever the disk opens ends the directory search's turn: a search of
+  // the last listing's directory after it looks at the directory again.
+  endListingTurn();
   checkFreeNumber(number);
   // The name is opened as spelled first; only a name that is not there so
   // is looked up the full way (another case, a name given in code page 437).
@@ -190,25 +201,12 @@ void openReading(int number, const std::string& path, Mode mode) {
     fd = openReleasing(resolved.host.c_str(), flags);
   }
   if (fd < 0) raiseOpenError(resolved.dosFull, errno);
-  if (!haveInfo && fstat(fd, &info) != 0) {
-    int error = errno;
-    close(fd);
-    raiseOpenError(resolved.dosFull, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    raiseOpenError(resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
-  }
+  if (!haveInfo && fstat(fd, &info) != 0) closeAndRaise(fd, resolved.dosFull, errno);
+  if (!S_ISREG(info.st_mode)) closeAndRaise(fd, resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
   // A file that is also open for writing (the copy file searched as one of
   // the files) is read with all that was written to it: what a search finds
   // must not depend on when a buffer happened to be written out.
-  if (writtenThroughBuffer(info)) {
-    if (fstat(fd, &info) != 0) {
-      int error = errno;
-      close(fd);
-      raiseOpenError(resolved.dosFull, error);
-    }
-  }
+  if (writtenThroughBuffer(info) && fstat(fd, &info) != 0) closeAndRaise(fd, resolved.dosFull, errno);
   // O_NONBLOCK stays: it changes nothing for a regular file.
   OpenFile& file = files[number];
   // The buffer is kept from file to file: a search of many small files
@@ -239,6 +237,7 @@ void openReading(int number, const std::string& path, Mode mode) {
 }
 
 void openWriting(int number, const std::string& path, int flags) {
+  endListingTurn();
   checkFreeNumber(number);
   HostPath resolved = resolvePath(path);
   int fd = openReleasing(resolved.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
@@ -328,6 +327,7 @@ void openForWriting(int number, const std::string& path) {
 }
 
 void openScratchFile(int number) {
+  endListingTurn();
   checkFreeNumber(number);
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == 0) directory = "/tmp";
@@ -359,17 +359,14 @@ void rereadScratchFile(int number) {
 }
 
 void copyFileContents(const std::string& from, const std::string& to) {
+  endListingTurn();
   HostPath source = resolvePath(from);
   HostPath target = resolvePath(to);
   if (!source.exists) raiseError(errorFileNotFound, source.dosFull + ": No such file or directory");
   int in = openReleasing(source.host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) raiseOpenError(source.dosFull, errno);
   int out = openReleasing(target.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  if (out < 0) {
-    int error = errno;
-    close(in);
-    raiseOpenError(target.dosFull, error);
-  }
+  if (out < 0) closeAndRaise(in, target.dosFull, errno);
   std::vector<char> block(readBufferSize);
   for (;;) {
     ssize_t got = read(in, block.data(), block.size());
@@ -402,6 +399,7 @@ int lockFd = -1;
 }  // namespace
 
 int lockFile(const std::string& path) {
+  endListingTurn();
   if (lockFd >= 0) return 1;
   HostPath resolved = resolvePath(path);
   // No O_TRUNC: a file another run holds must not change.
@@ -629,6 +627,7 @@ void deleteIfPresent(const std::string& path) {
 }
 
 void deleteFile(const std::string& path) {
+  endListingTurn();
   HostPath resolved = resolvePath(path);
   if (!resolved.exists) raiseError(errorFileNotFound, resolved.dosFull + ": No such file or directory");
   struct stat info;
@@ -640,8 +639,10 @@ void deleteFile(const std::string& path) {
 namespace {
 
 // Before the program waits, what the copy file has received is on the disk;
-// before it waits for the user, nothing is read ahead.
+// before it waits for the user, nothing is read ahead. A directory may
+// change while it waits: the search after the wait looks at it again.
 void beforeWait(int forKey) {
+  endListingTurn();
   if (forKey) stopReadAhead();
   flushFiles();
 }

@@ -1,17 +1,17 @@
-// The read-ahead threads. They touch nothing of the machine but their own
-// queue: a directory is listed by its host path, and its files are opened,
-// looked at and read in groups, each group one hand-over under the lock.
-// They go at most a window ahead of the program, so a directory of 100,000
-// files costs no more memory than a thousand.
+// The read-ahead: one component, whose queue of directories, window and
+// threads are its own state. The program queues directories and files in
+// its order and takes them in the same order; the threads work only on the
+// queue: a directory is listed by its host path (and its listing made on
+// the thread), and its files are opened, looked at and read in groups, each
+// group one hand-over under the lock. They go at most a window ahead of the
+// program, so a directory of 100,000 files costs no more memory than a
+// thousand.
 #include "disk/read_ahead.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +27,10 @@
 #include <thread>
 #include <unordered_map>
 
+#include "disk/attributes.h"
+#include "disk/directory_listing.h"
+#include "disk/host_directory.h"
+#include "disk/spinning_lock.h"
 
 namespace {
 
@@ -37,7 +41,6 @@ constexpr size_t aheadDirectories = 256;
 // (a directory of 100,000 files ran out of them under the usual limit of
 // 1,024 with a window of 1,024). 256 are as quick as 1,024 were.
 constexpr size_t aheadFilesMost = 256;
-size_t aheadFiles = aheadFilesMost;
 constexpr size_t aheadBytes = 16 << 20;
 // A file up to this size is read whole; a larger one is only opened.
 constexpr off_t wholeFileBytes = 256 * 1024;
@@ -47,8 +50,9 @@ constexpr size_t groupFiles = 16;
 // listing, in the one piece of work (a tree has a few files a directory),
 // as long as they stay within this many bytes.
 constexpr size_t listedFilesMost = 32;
-size_t listedFiles = listedFilesMost;
 constexpr size_t listedBytes = 1 << 20;
+// What the program is done with goes to the threads this many at a time.
+constexpr size_t garbageBatch = 64;
 
 enum class State : unsigned char { queued, working, done, taken };
 
@@ -89,96 +93,13 @@ struct Directory {
   std::atomic<int> settled{0};
 };
 
-// The lock is held for a few hundred nanoseconds at a time, by the program
-// once a directory or a batch and by each thread once a piece of work: a
-// waiter spins a little before it sleeps, since a wake-up costs the holder
-// a system call.
-class SpinningMutex {
- public:
-  SpinningMutex() {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&mutex_, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-  }
-  SpinningMutex(const SpinningMutex&) = delete;
-  SpinningMutex& operator=(const SpinningMutex&) = delete;
-  void lock() {
-    // The adaptive mutex spins too briefly for a holder on another core:
-    // with four threads a waiter slept, and was woken by a system call,
-    // once a directory or so.
-    for (int i = 0; i < 4000; ++i) {
-      if (pthread_mutex_trylock(&mutex_) == 0) return;
-      __builtin_ia32_pause();
-    }
-    pthread_mutex_lock(&mutex_);
-  }
-  void unlock() { pthread_mutex_unlock(&mutex_); }
-  bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-  pthread_mutex_t* native() { return &mutex_; }
-
- private:
-  pthread_mutex_t mutex_;
-};
-
-// A wait that lets go of the lock itself. std::condition_variable_any
-// takes a mutex of its own before it lets go of the lock, and a thread
-// waking another holds that mutex through its system call: with twelve
-// threads the lock was held a third of the time by threads on their way
-// to sleep.
-class Condition {
- public:
-  Condition() { pthread_cond_init(&condition_, nullptr); }
-  ~Condition() { pthread_cond_destroy(&condition_); }
-  Condition(const Condition&) = delete;
-  Condition& operator=(const Condition&) = delete;
-  void wait(std::unique_lock<SpinningMutex>& held) { pthread_cond_wait(&condition_, held.mutex()->native()); }
-  template <class Ready>
-  void wait(std::unique_lock<SpinningMutex>& held, Ready ready) {
-    while (!ready()) wait(held);
-  }
-  void wakeOne() { pthread_cond_signal(&condition_); }
-  void wakeAll() { pthread_cond_broadcast(&condition_); }
-
- private:
-  pthread_cond_t condition_;
-};
-
-SpinningMutex lock;
-Condition workToDo;
-Condition workDone;
-
 // Wake-ups decided under the lock and made once it is let go: a system
 // call made while holding the lock held up every thread that wanted it.
 struct Wakes {
   int program = 0;
   int thread = 0;  // one sleeping thread; it wakes the next if there is more
 };
-thread_local Wakes wakes;
 
-void wakeNow() {
-  if (wakes.program) workDone.wakeOne();
-  if (wakes.thread) workToDo.wakeOne();
-  wakes = Wakes{};
-}
-
-// Made before the lock is taken, so that its wake-ups follow the lock's
-// release.
-struct WakeAfter {
-  ~WakeAfter() { wakeNow(); }
-};
-
-std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
-// The same directories by host path: looking one up is done for every list
-// entry and every file, over a window of 256.
-std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
-// Changed under the lock by the threads, and by the program without it as
-// it takes the files of a settled directory.
-std::atomic<size_t> filesHeld{0};
-std::atomic<size_t> bytesHeld{0};
-size_t filesComing = 0;  // under the lock: in groups being read
-int ending = 0;
 // What the program is done with: closed and freed on a thread, in batches.
 // The directories passed, their listings and the files read were a tenth of
 // the program's own work in a tree search, most of it memory that a thread
@@ -222,46 +143,6 @@ struct Garbage {
     groupLists.clear();
   }
 };
-Garbage garbage;  // under the lock
-constexpr size_t garbageBatch = 64;
-int programWaits = 0;  // the program waits for a thread's work
-std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
-int sleeping = 0;      // threads asleep
-// The program seldom wakes a thread while one is at work: that one wakes
-// the others as it finds more work (a wake-up is a system call, and the
-// program's own wake-ups were a sixth of its time with twelve threads).
-int workerCount();
-int allAsleep() { return sleeping > 0 && sleeping == workerCount(); }
-size_t unlisted = 0;   // directories queued since the threads were last woken
-// The directory the program takes its files from, and the descriptors it
-// is done with, not yet handed over (only the program's thread touches
-// these two).
-std::shared_ptr<Directory> current;
-Garbage gathered;
-
-// The threads, stopped at the latest when the program's statics go (a test
-// that lists directories without a whole run leaves them running).
-struct Workers {
-  std::vector<std::thread> threads;
-  ~Workers() { endReadAhead(); }
-};
-
-Workers pool;
-std::vector<std::thread>& workers = pool.threads;
-
-int parseStored(const char* value, ssize_t size) {
-  if (size < 3) return -1;
-  std::string text(value, size_t(size));
-  if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return -1;
-  char* end;
-  unsigned long bits = std::strtoul(text.c_str() + 2, &end, 16);
-  if (end == text.c_str() + 2) return -1;
-  return int(bits & 0xFF);
-}
-
-std::string joined(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
 
 // Opens and reads one file, as the program's own open would.
 AheadFile readFile(const std::string& path) {
@@ -273,8 +154,7 @@ AheadFile readFile(const std::string& path) {
     file.fd = -1;
     return file;
   }
-  char value[256];
-  file.stored = parseStored(value, fgetxattr(file.fd, "user.DOSATTRIB", value, sizeof value - 1));
+  file.stored = storedAttributesOf(file.fd);
   if (!S_ISREG(file.info.st_mode) || file.info.st_size > wholeFileBytes) return file;
   file.bytes.resize(size_t(file.info.st_size));
   size_t got = 0;
@@ -287,34 +167,6 @@ AheadFile readFile(const std::string& path) {
   file.bytes.resize(got);
   file.whole = got == size_t(file.info.st_size);
   return file;
-}
-
-// Lists `host`: its entries and the directory's stat. 0 and `error` when
-// it cannot be listed.
-int listDirectory(const std::string& host, int subdirectoryAttributes, struct stat& info,
-                  std::vector<AheadEntry>& entries, int& error) {
-  int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    error = errno;
-    if (fd >= 0) close(fd);
-    return 0;
-  }
-  const int whole = readDirectoryEntries(fd, [&](const char* listedName, unsigned char type) {
-    if (listedName[0] == '.' && (listedName[1] == 0 || (listedName[1] == '.' && listedName[2] == 0))) return;
-    entries.push_back({listedName, type});
-    if (subdirectoryAttributes && type == DT_DIR) {
-      char value[256];
-      entries.back().stored =
-          parseStored(value, getxattr(joined(host, listedName).c_str(), "user.DOSATTRIB", value, sizeof value - 1));
-    }
-  });
-  if (!whole) {
-    error = errno;
-    close(fd);
-    return 0;
-  }
-  close(fd);
-  return 1;
 }
 
 // The files of a directory, made ready without the lock: the first of
@@ -342,50 +194,6 @@ FileSet fileSet(std::vector<std::string> names, std::vector<AheadFile> read = {}
   return set;
 }
 
-// Files of `d` read, and one of them taken or dropped: counted in the
-// window and in the directory's own share of it.
-void hold(Directory& d, size_t files, size_t bytes) {
-  filesHeld += files;
-  bytesHeld += bytes;
-  d.held += files;
-  d.heldBytes += bytes;
-}
-
-void letGo(Directory& d, size_t bytes) {
-  filesHeld -= 1;
-  bytesHeld -= bytes;
-  d.held -= 1;
-  d.heldBytes -= bytes;
-}
-
-// Gives `d` the files `set`, under the lock.
-void setFiles(Directory& d, FileSet&& set) {
-  d.files = std::move(set.files);
-  d.groups = std::move(set.groups);
-  d.byName.clear();
-  d.nextTaken = 0;
-  d.nextGroup = 0;
-  hold(d, set.readFiles, set.readBytes);
-  d.groupsLeft = d.groups.size();
-  if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
-}
-
-// With `now` 0 the descriptor is closed, and the file freed, by a thread
-// with the next batch.
-void release(Directory& d, FileItem& item, int now) {
-  if (item.state != State::done) return;
-  letGo(d, item.file->bytes.size());
-  if (now) {
-    if (item.file->fd >= 0) close(item.file->fd);
-    item.file.reset();
-  } else {
-    // (Made by a thread: freed by one.)
-    if (item.file->fd >= 0) garbage.fds.push_back(item.file->fd);
-    garbage.files.push_back(std::move(item.file));
-  }
-  item.state = State::taken;
-}
-
 // The program takes the files in the order it queued them.
 FileItem* findItem(Directory& d, const std::string& name) {
   size_t at = d.nextTaken;
@@ -400,11 +208,6 @@ FileItem* findItem(Directory& d, const std::string& name) {
   return &d.files[at];
 }
 
-void drop(Directory& d, int now) {
-  d.dropped = 1;
-  for (FileItem& item : d.files) release(d, item, now);
-}
-
 // The next piece of work, under the lock: a listing, or a group of files,
 // the earliest first, within the window.
 struct Work {
@@ -415,15 +218,213 @@ struct Work {
   size_t coming = 0;  // the files of the group it reads
 };
 
-// Directories at the front whose work is all given out: the threads look
-// past them. A listing under way counts as given out until it brings
-// groups of files: a thread that looked through the whole window, under
-// the lock, for each piece of work held up the others once they caught up
-// with the program.
-size_t dispatched = 0;
-
 int fullyDispatched(const Directory& d) {
   return d.listing != State::queued && d.nextGroup == d.groups.size();
+}
+
+// The processors this process may run on: those of its affinity (taskset,
+// a cpuset), and no more than a CPU quota of its cgroup allows. The
+// machine's count alone put four spinning threads on one processor under
+// taskset, and the tree search took half again as long.
+unsigned processorsToRunOn() {
+  unsigned count = std::thread::hardware_concurrency();
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) count = unsigned(CPU_COUNT(&set));
+  if (FILE* quota = fopen("/sys/fs/cgroup/cpu.max", "re")) {
+    char limit[32];
+    long period = 0;
+    if (fscanf(quota, "%31s %ld", limit, &period) == 2 && strcmp(limit, "max") != 0 && period > 0) {
+      const long allowed = (atol(limit) + period - 1) / period;
+      if (allowed >= 1 && unsigned(allowed) < count) count = unsigned(allowed);
+    }
+    fclose(quota);
+  }
+  return count;
+}
+
+// Up to eight: on a tree, where they list and sort the directories as well
+// as read the files, six or eight keep ahead of the program, and four do
+// not (measured with 4 to 14 on trees and large directories).
+int threadsTheHostAllows() {
+  static const int count = [] {
+    unsigned cores = processorsToRunOn();
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 8u));
+  }();
+  return count;
+}
+
+// Makes the process's descriptor table as large as the window will need
+// while the program is its only thread. The host grows the table as more
+// descriptors are open, and grows a table that threads share only after a
+// grace period in which every thread that opens a file waits: 12 to 25 ms
+// each time, several times as the window first fills.
+void growDescriptorTable(size_t allowed) {
+  const int wanted = int(std::min<size_t>(allowed, 1024) - 1);
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return;
+  const int high = fcntl(probe, F_DUPFD_CLOEXEC, wanted);
+  if (high >= 0) close(high);
+  close(probe);
+}
+
+// The read-ahead's whole state, and the procedures that work on it. Each
+// part says who may change it: the lock's holder, the program's thread, or
+// anyone through an atomic.
+struct ReadAhead {
+  // --- The threads, and the window they work in: set by the program while
+  // none of them runs.
+  int threadsAsked = -1;  // TXTFIND_THREADS, or a test; -1: as the host allows
+  std::vector<std::thread> workers;
+  // Within the descriptors the host allows.
+  size_t aheadFiles = aheadFilesMost;
+  size_t listedFiles = listedFilesMost;
+
+  // --- Under the lock. It is held for a few hundred nanoseconds at a time,
+  // by the program once a directory or a batch and by each thread once a
+  // piece of work.
+  SpinningMutex lock;
+  Condition workToDo;
+  Condition workDone;
+  std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
+  // The same directories by host path: looking one up is done for every list
+  // entry and every file, over a window of 256.
+  std::unordered_map<std::string, std::shared_ptr<Directory>> byHost;
+  // Directories at the front whose work is all given out: the threads look
+  // past them. A listing under way counts as given out until it brings
+  // groups of files: a thread that looked through the whole window, under
+  // the lock, for each piece of work held up the others once they caught up
+  // with the program.
+  size_t dispatched = 0;
+  size_t filesComing = 0;  // in groups being read
+  int ending = 0;
+  Garbage garbage;
+  int programWaits = 0;  // the program waits for a thread's work
+  int sleeping = 0;      // threads asleep
+  size_t unlisted = 0;   // directories queued since the threads were last woken
+
+  // --- Changed under the lock by the threads, and by the program without it
+  // as it takes the files of a settled directory.
+  std::atomic<size_t> filesHeld{0};
+  std::atomic<size_t> bytesHeld{0};
+  std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
+
+  // --- The program's thread's own: the directory it takes its files from,
+  // and what it is done with, not yet handed over.
+  std::shared_ptr<Directory> current;
+  Garbage gathered;
+
+  // Each thread's wake-ups to make once it lets go of the lock.
+  static thread_local Wakes wakes;
+
+  // The threads, stopped at the latest when the program's statics go (a
+  // test that lists directories without a whole run leaves them running).
+  ~ReadAhead() { end(); }
+
+  // What the program asks for, in its order.
+  int workerCount() const;
+  void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes);
+  void queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
+  // What it takes, ready.
+  std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
+  int takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
+  int waitFor(const std::string& hostDirectory, const std::string& hostName);
+  // What it gives back.
+  void closeLater(int fd);
+  void freeLater(std::string bytes);
+  void freeLater(std::shared_ptr<void> object);
+  void stop();
+  void end();
+  void setThreads(int count);
+
+ private:
+  // Made before the lock is taken, so that its wake-ups follow the lock's
+  // release.
+  struct WakeAfter {
+    ReadAhead& readAhead;
+    ~WakeAfter() { readAhead.wakeNow(); }
+  };
+  void wakeNow();
+  // The program seldom wakes a thread while one is at work: that one wakes
+  // the others as it finds more work (a wake-up is a system call, and the
+  // program's own wake-ups were a sixth of its time with twelve threads).
+  int allAsleep() const { return sleeping > 0 && sleeping == workerCount(); }
+  void startWorkers();
+  void workLoop();
+  int nextWork(Work& work);
+  void doWork(std::unique_lock<SpinningMutex>& held, Work work);
+  void listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front);
+  int windowRoom(const Directory& d, int front) const;
+  void hold(Directory& d, size_t files, size_t bytes);
+  void letGo(Directory& d, size_t bytes);
+  void setFiles(Directory& d, FileSet&& set);
+  void release(Directory& d, FileItem& item, int now);
+  void drop(Directory& d, int now);
+  std::shared_ptr<Directory> find(const std::string& host) const;
+  void retire(std::shared_ptr<Directory>& d);
+  std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found);
+  void dropAll();
+  void handOverGarbage();
+  void handOver(Directory& d, FileItem& item, AheadFile& file);
+  void wakeForRoom();
+};
+
+thread_local Wakes ReadAhead::wakes;
+
+void ReadAhead::wakeNow() {
+  if (wakes.program) workDone.wakeOne();
+  if (wakes.thread) workToDo.wakeOne();
+  wakes = Wakes{};
+}
+
+int ReadAhead::workerCount() const { return threadsAsked >= 0 ? threadsAsked : threadsTheHostAllows(); }
+
+// Files of `d` read, and one of them taken or dropped: counted in the
+// window and in the directory's own share of it.
+void ReadAhead::hold(Directory& d, size_t files, size_t bytes) {
+  filesHeld += files;
+  bytesHeld += bytes;
+  d.held += files;
+  d.heldBytes += bytes;
+}
+
+void ReadAhead::letGo(Directory& d, size_t bytes) {
+  filesHeld -= 1;
+  bytesHeld -= bytes;
+  d.held -= 1;
+  d.heldBytes -= bytes;
+}
+
+// Gives `d` the files `set`, under the lock.
+void ReadAhead::setFiles(Directory& d, FileSet&& set) {
+  d.files = std::move(set.files);
+  d.groups = std::move(set.groups);
+  d.byName.clear();
+  d.nextTaken = 0;
+  d.nextGroup = 0;
+  hold(d, set.readFiles, set.readBytes);
+  d.groupsLeft = d.groups.size();
+  if (d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
+}
+
+// With `now` 0 the descriptor is closed, and the file freed, by a thread
+// with the next batch.
+void ReadAhead::release(Directory& d, FileItem& item, int now) {
+  if (item.state != State::done) return;
+  letGo(d, item.file->bytes.size());
+  if (now) {
+    if (item.file->fd >= 0) close(item.file->fd);
+    item.file.reset();
+  } else {
+    // (Made by a thread: freed by one.)
+    if (item.file->fd >= 0) garbage.fds.push_back(item.file->fd);
+    garbage.files.push_back(std::move(item.file));
+  }
+  item.state = State::taken;
+}
+
+void ReadAhead::drop(Directory& d, int now) {
+  d.dropped = 1;
+  for (FileItem& item : d.files) release(d, item, now);
 }
 
 // Whether the window has room for more files of `d`, under the lock. The
@@ -431,12 +432,12 @@ int fullyDispatched(const Directory& d) {
 // than half of it: files read for the 200 directories after one of 18,000
 // files had filled the window, and the program read all of that one's
 // files itself.
-int windowRoom(const Directory& d, int front) {
+int ReadAhead::windowRoom(const Directory& d, int front) const {
   if (filesHeld + filesComing < aheadFiles && bytesHeld < aheadBytes) return 1;
   return front && d.held + d.coming < aheadFiles / 2 && d.heldBytes < aheadBytes / 2;
 }
 
-int nextWork(Work& work) {
+int ReadAhead::nextWork(Work& work) {
   while (dispatched < directories.size() && fullyDispatched(*directories[dispatched])) ++dispatched;
   for (size_t at = dispatched; at < directories.size() && at < aheadDirectories; ++at) {
     const std::shared_ptr<Directory>& d = directories[at];
@@ -476,7 +477,7 @@ int nextWork(Work& work) {
 }
 
 // Does one piece of work, without the lock, and hands it over.
-void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
+void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   Directory& d = *work.directory;
   // What a record was made with does not change, and its names do not
   // change once listed: they are read without the lock, which the program
@@ -489,10 +490,10 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     held.unlock();
     wakeNow();
     struct stat info{};
-    std::vector<AheadEntry> entries;
+    std::vector<HostEntry> entries;
     std::vector<std::string> files;
     int error = 0;
-    int listed = listDirectory(host, subdirectoryAttributes, info, entries, error);
+    int listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error);
     // The sorting and naming is done here too: it was a third of the
     // program's own work in a search of a tree. The files are read in the
     // order the program's search returns them.
@@ -502,7 +503,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     size_t readBytes = 0;
     if (room && files.size() <= listedFiles)
       for (size_t i = 0; i < files.size() && readBytes < listedBytes; ++i) {
-        read.push_back(readFile(joined(host, files[i])));
+        read.push_back(readFile(hostPathIn(host, files[i])));
         readBytes += read.back().bytes.size();
       }
     FileSet set = fileSet(std::move(files), std::move(read));
@@ -532,7 +533,7 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
   for (size_t index : indexes)
-    read.push_back(std::make_unique<AheadFile>(readFile(joined(host, d.files[index].name))));
+    read.push_back(std::make_unique<AheadFile>(readFile(hostPathIn(host, d.files[index].name))));
   held.lock();
   filesComing -= work.coming;
   d.coming -= work.coming;
@@ -552,14 +553,16 @@ void doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   wakes.program |= programWaits;
 }
 
-void workLoop() {
+void ReadAhead::workLoop() {
   // Named, so that a profile or ps tells them from the program's own thread.
   pthread_setname_np(pthread_self(), "txtfind-ahead");
+  // This thread's batch of garbage, swapped with the one the program
+  // filled, keeps its room from batch to batch.
+  Garbage batch;
   std::unique_lock<SpinningMutex> held(lock);
   for (;;) {
     if (ending) return;
     if (garbage.size() >= garbageBatch) {
-      static thread_local Garbage batch;
       std::swap(batch, garbage);
       held.unlock();
       wakeNow();
@@ -589,56 +592,7 @@ void workLoop() {
   }
 }
 
-// The processors this process may run on: those of its affinity (taskset,
-// a cpuset), and no more than a CPU quota of its cgroup allows. The
-// machine's count alone put four spinning threads on one processor under
-// taskset, and the tree search took half again as long.
-unsigned processorsToRunOn() {
-  unsigned count = std::thread::hardware_concurrency();
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) count = unsigned(CPU_COUNT(&set));
-  if (FILE* quota = fopen("/sys/fs/cgroup/cpu.max", "re")) {
-    char limit[32];
-    long period = 0;
-    if (fscanf(quota, "%31s %ld", limit, &period) == 2 && strcmp(limit, "max") != 0 && period > 0) {
-      const long allowed = (atol(limit) + period - 1) / period;
-      if (allowed >= 1 && unsigned(allowed) < count) count = unsigned(allowed);
-    }
-    fclose(quota);
-  }
-  return count;
-}
-
-// The threads asked for (TXTFIND_THREADS, or a test); -1: as the host allows.
-int threadsAsked = -1;
-
-int workerCount() {
-  if (threadsAsked >= 0) return threadsAsked;
-  // Up to eight: on a tree, where they list and sort the directories as
-  // well as read the files, six or eight keep ahead of the program, and
-  // four do not (measured with 4 to 14 on trees and large directories).
-  static const int count = [] {
-    unsigned cores = processorsToRunOn();
-    return cores <= 1 ? 0 : int(std::min(cores - 1, 8u));
-  }();
-  return count;
-}
-
-// Makes the process's descriptor table as large as the window will need
-// while the program is its only thread. The host grows the table as more
-// descriptors are open, and grows a table that threads share only after a
-// grace period in which every thread that opens a file waits: 12 to 25 ms
-// each time, several times as the window first fills.
-void growDescriptorTable(size_t allowed) {
-  const int wanted = int(std::min<size_t>(allowed, 1024) - 1);
-  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (probe < 0) return;
-  const int high = fcntl(probe, F_DUPFD_CLOEXEC, wanted);
-  if (high >= 0) close(high);
-  close(probe);
-}
-
-void startWorkers() {
+void ReadAhead::startWorkers() {
   if (!workers.empty() || workerCount() == 0) return;
   rlimit descriptors{};
   const size_t allowed = getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY
@@ -652,12 +606,12 @@ void startWorkers() {
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   ending = 0;
-  for (int i = 0; i < workerCount(); ++i) workers.emplace_back(workLoop);
+  for (int i = 0; i < workerCount(); ++i) workers.emplace_back([this] { workLoop(); });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // The record of `host`; null when there is none.
-std::shared_ptr<Directory> find(const std::string& host) {
+std::shared_ptr<Directory> ReadAhead::find(const std::string& host) const {
   auto found = byHost.find(host);
   return found == byHost.end() ? nullptr : found->second;
 }
@@ -669,7 +623,7 @@ std::shared_ptr<Directory> find(const std::string& host) {
 // thread's heap: the threads freeing records waited on the program's, and
 // its allocations woke them, a system call each time. A record a thread
 // still works on goes to the threads whole.
-void retire(std::shared_ptr<Directory>& d) {
+void ReadAhead::retire(std::shared_ptr<Directory>& d) {
   if (d->listing == State::working || (d->listing == State::done && !d->settled.load(std::memory_order_relaxed))) {
     garbage.objects.push_back(std::move(d));
     return;
@@ -682,7 +636,7 @@ void retire(std::shared_ptr<Directory>& d) {
 
 // The record `found` (one of find's), with those before it dropped: the
 // program goes on in order. Null when there is none.
-std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
+std::shared_ptr<Directory> ReadAhead::reach(std::shared_ptr<Directory> found) {
   if (!found) return nullptr;
   size_t erased = 0;
   for (; directories.front() != found; ++erased) {
@@ -697,7 +651,7 @@ std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found) {
   return found;
 }
 
-void dropAll() {
+void ReadAhead::dropAll() {
   current.reset();
   for (const std::shared_ptr<Directory>& d : directories) drop(*d, 1);
   directories.clear();
@@ -705,13 +659,8 @@ void dropAll() {
   dispatched = 0;
 }
 
-}  // namespace
-
-int readAheadAvailable() { return workerCount() > 0; }
-
-namespace {
-
-void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes) {
+void ReadAhead::queueDirectory(const std::string& hostDirectory, const std::string& namePattern,
+                               int subdirectoryAttributes) {
   if (workerCount() == 0) return;
   // Made before the lock is taken: the threads wait on it.
   auto d = std::make_shared<Directory>();
@@ -720,7 +669,7 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
   d->hasListing = 1;
-  WakeAfter after;
+  WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
   if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
   startWorkers();
@@ -738,15 +687,7 @@ void queueDirectory(const std::string& hostDirectory, const std::string& namePat
   }
 }
 
-}  // namespace
-
-void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
-  queueDirectory(hostDirectory, namePattern, 0);
-}
-
-void readAheadListing(const std::string& hostDirectory) { queueDirectory(hostDirectory, "", 1); }
-
-void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
+void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   if (workerCount() == 0) return;
   {
     // A directory searched again at once (a place looked up, then searched)
@@ -757,7 +698,7 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
   FileSet set = fileSet(hostNames);
-  WakeAfter after;
+  WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
   if (find(hostDirectory)) return;
   startWorkers();
@@ -769,11 +710,9 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
   if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
-namespace {
-
 // Lists `d` on the caller's thread, under the lock, when no thread has
 // begun it; `front` for the directory the program is in.
-void listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front) {
+void ReadAhead::listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front) {
   if (d->listing != State::queued) return;
   d->listing = State::working;
   Work own{d, nullptr};
@@ -781,11 +720,9 @@ void listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Direc
   doWork(held, std::move(own));
 }
 
-}  // namespace
-
-std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
+std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& hostDirectory) {
   if (workerCount() == 0) return nullptr;
-  WakeAfter after;
+  WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
@@ -800,13 +737,11 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
   return std::move(d->listed);
 }
 
-namespace {
-
 // What the program gathered goes to the threads once a batch, so that the
 // lock is taken once for many.
-void handOverGarbage() {
+void ReadAhead::handOverGarbage() {
   if (gathered.size() < garbageBatch) return;
-  WakeAfter after;
+  WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
   garbage.takeFrom(gathered);
   // A thread takes it up between two pieces of work. One asleep is woken
@@ -817,7 +752,7 @@ void handOverGarbage() {
 }
 
 // Hands `item`, read, to the program.
-void handOver(Directory& d, FileItem& item, AheadFile& file) {
+void ReadAhead::handOver(Directory& d, FileItem& item, AheadFile& file) {
   letGo(d, item.file->bytes.size());
   file = std::move(*item.file);
   gathered.files.push_back(std::move(item.file));
@@ -827,13 +762,13 @@ void handOver(Directory& d, FileItem& item, AheadFile& file) {
 // Threads that stopped at a full window go on once half of it is free, or
 // once the files of the directory the program is in, still being read,
 // fill a quarter of it or less.
-void wakeForRoom() {
+void ReadAhead::wakeForRoom() {
   if (!threadsWait) return;
   const int roomAfter = filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2;
   const int roomHere = current && !current->groups.empty() && !current->settled.load(std::memory_order_acquire) &&
                        current->held <= aheadFiles / 4 && current->heldBytes <= aheadBytes / 4;
   if (roomAfter || roomHere) {
-    WakeAfter after;
+    WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
     if (!threadsWait || (!roomAfter && current->nextGroup == current->groups.size())) return;
     threadsWait = 0;
@@ -841,9 +776,7 @@ void wakeForRoom() {
   }
 }
 
-}  // namespace
-
-int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
+int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
   if (workerCount() == 0) return 0;
   // The files of a directory no thread works on any more are taken without
   // the lock: a lock taken for each file, with the threads at their own
@@ -857,7 +790,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
       return 1;
     }
   }
-  WakeAfter after;
+  WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
@@ -869,7 +802,7 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   if (item.state == State::queued) {
     item.state = State::taken;
     held.unlock();
-    file = readFile(joined(hostDirectory, hostName));
+    file = readFile(hostPathIn(hostDirectory, hostName));
     return 1;
   }
   programWaits = 1;
@@ -883,9 +816,9 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
   return 1;
 }
 
-int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName) {
+int ReadAhead::waitFor(const std::string& hostDirectory, const std::string& hostName) {
   if (workerCount() == 0) return 0;
-  WakeAfter after;
+  WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
@@ -922,19 +855,19 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
   return item.state == State::done;
 }
 
-void freeLater(std::string bytes) {
+void ReadAhead::freeLater(std::string bytes) {
   if (workers.empty() || bytes.capacity() <= std::string().capacity()) return;  // a short one holds no memory of its own
   gathered.bytes.push_back(std::move(bytes));
   handOverGarbage();
 }
 
-void freeLater(std::shared_ptr<void> object) {
+void ReadAhead::freeLater(std::shared_ptr<void> object) {
   if (workers.empty() || !object) return;
   gathered.objects.push_back(std::move(object));
   handOverGarbage();
 }
 
-void closeLater(int fd) {
+void ReadAhead::closeLater(int fd) {
   if (workers.empty()) {
     close(fd);
     return;
@@ -943,7 +876,7 @@ void closeLater(int fd) {
   handOverGarbage();
 }
 
-void stopReadAhead() {
+void ReadAhead::stop() {
   if (workerCount() == 0) return;
   std::lock_guard<SpinningMutex> held(lock);
   dropAll();
@@ -951,38 +884,7 @@ void stopReadAhead() {
   garbage.dispose();
 }
 
-int releaseDescriptors() {
-  if (workerCount() == 0) return 0;
-  stopReadAhead();
-  return 1;
-}
-
-int openReleasing(const char* path, int flags, mode_t mode) {
-  int fd = open(path, flags, mode);
-  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && releaseDescriptors()) fd = open(path, flags, mode);
-  return fd;
-}
-
-void setReadAheadThreads(int count) {
-  endReadAhead();
-  threadsAsked = count;
-}
-
-std::string readAheadThreadsFromEnvironment() {
-  const char* text = getenv("TXTFIND_THREADS");
-  if (text == nullptr) return "";
-  char* end = nullptr;
-  errno = 0;
-  long count = std::strtol(text, &end, 10);
-  if (*text == 0 || *end != 0 || errno != 0 || count < 0 || count > maxReadAheadThreads || text[0] == '+' ||
-      text[0] == ' ')
-    return std::string("TXTFIND_THREADS: \"") + text + "\" is not a number of threads from 0 to " +
-           std::to_string(maxReadAheadThreads);
-  setReadAheadThreads(int(count));
-  return "";
-}
-
-void endReadAhead() {
+void ReadAhead::end() {
   if (workers.empty()) return;
   {
     std::lock_guard<SpinningMutex> held(lock);
@@ -997,13 +899,61 @@ void endReadAhead() {
   ending = 0;
 }
 
-long readDirectoryBlock(int fd, const char*& block) {
-  // One buffer a thread: allocated and cleared for each listing, it took
-  // 2% of a search of a tree of 20,000 directories.
-  thread_local std::vector<char> buffer(64 * 1024);
-  block = buffer.data();
-  for (;;) {
-    long got = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
-    if (got >= 0 || errno != EINTR) return got;
-  }
+void ReadAhead::setThreads(int count) {
+  end();
+  threadsAsked = count;
+}
+
+ReadAhead readAhead;
+
+}  // namespace
+
+int readAheadAvailable() { return readAhead.workerCount() > 0; }
+
+void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
+  readAhead.queueDirectory(hostDirectory, namePattern, 0);
+}
+
+void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirectory(hostDirectory, "", 1); }
+
+void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
+  readAhead.queueFiles(hostDirectory, hostNames);
+}
+
+std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
+  return readAhead.takeListing(hostDirectory);
+}
+
+int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
+  return readAhead.takeFile(hostDirectory, hostName, file);
+}
+
+int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName) {
+  return readAhead.waitFor(hostDirectory, hostName);
+}
+
+void closeLater(int fd) { readAhead.closeLater(fd); }
+
+void freeLater(std::string bytes) { readAhead.freeLater(std::move(bytes)); }
+
+void freeLater(std::shared_ptr<void> object) { readAhead.freeLater(std::move(object)); }
+
+void stopReadAhead() { readAhead.stop(); }
+
+void endReadAhead() { readAhead.end(); }
+
+void setReadAheadThreads(int count) { readAhead.setThreads(count); }
+
+std::string readAheadThreadsFromEnvironment() {
+  const char* text = getenv("TXTFIND_THREADS");
+  if (text == nullptr) return "";
+  char* end = nullptr;
+  errno = 0;
+  long count = std::strtol(text, &end, 10);
+  if (*text == 0 || *end != 0 || errno != 0 || count < 0 || count > maxReadAheadThreads || text[0] == '+' ||
+      text[0] == ' ')
+    return std::string("TXTFIND_THREADS: \"") + text + "\" is not a number of threads from 0 to " +
+           std::to_string(maxReadAheadThreads);
+  setReadAheadThreads(int(count));
+  return "";
 }

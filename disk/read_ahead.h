@@ -1,56 +1,19 @@
 // Directories and files read ahead on other threads while the program
 // searches the one before: a directory's listing, and for each of its files
 // that a search will open, the open descriptor, the stored attributes and
-// (for a small file) its bytes. The program takes them in its own order, so
-// nothing it shows or records changes; the threads only save it the waits
-// on the host.
+// (for a small file) its bytes. The program asks for them in its order and
+// takes them in the same order, so nothing it shows or records changes; the
+// threads only save it the waits on the host.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-/// One block of the entries of the directory open as `fd`, as the host's
-/// getdents64 gives them, in a buffer of the calling thread's own; its size
-/// in bytes, 0 at the end, -1 with errno set when the read fails.
-long readDirectoryBlock(int fd, const char*& block);
-
-/// One entry of such a block.
-struct RawDirectoryEntry {
-  uint64_t inode;
-  int64_t offset;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
-};
-
-/// Reads the directory open as `fd` to its end, calling `entry(name, type)`
-/// for each entry ("." and ".." included): a listing costs the reads and
-/// nothing more. 0 with errno set when a read fails.
-template <class EntryFn>
-int readDirectoryEntries(int fd, EntryFn entry) {
-  for (;;) {
-    const char* block;
-    long got = readDirectoryBlock(fd, block);
-    if (got < 0) return 0;
-    if (got == 0) return 1;
-    for (long at = 0; at < got;) {
-      const RawDirectoryEntry* listed = reinterpret_cast<const RawDirectoryEntry*>(block + at);
-      at += listed->length;
-      entry(static_cast<const char*>(listed->name), listed->type);
-    }
-  }
-}
-
-/// One entry of a directory as the host lists it.
-struct AheadEntry {
-  std::string name;
-  unsigned char type;  ///< the host's entry type (DT_REG, DT_DIR, ...)
-  int stored = -2;     ///< a directory's user.DOSATTRIB bits, -1 when it has none; -2 when not asked
-};
+/// A directory as the directory search keeps it (disk/directory_listing.h).
+struct DirectoryListing;
 
 /// One file read ahead.
 struct AheadFile {
@@ -61,12 +24,14 @@ struct AheadFile {
   int whole = 0;
 };
 
-/// Whether anything is read ahead (the host has processors to spare).
+/// Whether anything is read ahead (threads are asked for, or the host has
+/// processors to spare).
 int readAheadAvailable();
 
 /// Queues the directory `hostDirectory` to be listed, and its regular files
 /// whose DOS names match the DOS name pattern `namePattern` to be opened and
-/// read; directories are taken in the order they are queued.
+/// read; directories are taken in the order they are queued. Nothing when
+/// the window is full of directories or it is queued already.
 void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern);
 
 /// Queues the directory `hostDirectory` to be listed, with the stored
@@ -74,22 +39,10 @@ void readAheadDirectory(const std::string& hostDirectory, const std::string& nam
 /// that reads only its directories).
 void readAheadListing(const std::string& hostDirectory);
 
-/// Queues the files `hostNames` of the directory `hostDirectory`, already
-/// listed, to be opened and read in that order.
+/// Queues the files `hostNames` of the directory `hostDirectory`, which the
+/// program has listed and is in, to be opened and read in that order, before
+/// any directory it has yet to reach.
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
-
-/// A directory as the directory search keeps it: sorted, its names in DOS
-/// form. The thread that lists a directory makes it, so that the program
-/// only takes it.
-struct DirectoryListing;
-
-/// Made by the directory search from a directory's stat and entries, on
-/// whichever thread listed it; `files` gets the host names of its regular
-/// files whose DOS names match `namePattern` (none when it is empty), in
-/// the order the directory search returns them.
-std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
-                                                      const std::vector<AheadEntry>& entries,
-                                                      const std::string& namePattern, std::vector<std::string>& files);
 
 /// The listing of `hostDirectory`, when it is queued (made by a thread, or
 /// now by the caller); null when it is not queued, was taken already or
@@ -102,8 +55,9 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
 int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
 
 /// Waits until the file `hostName` of `hostDirectory` has been read ahead:
-/// 1 then, 0 at once when it is not queued (or already taken). What a test
-/// needs to change a file that a thread has certainly read.
+/// 1 then, 0 at once when it is not queued (or already taken), or when the
+/// window stops the threads short of it. What a test needs to change a file
+/// that a thread has certainly read.
 int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName);
 
 /// Closes the descriptor `fd` of a file that was read, on a thread when there
@@ -117,19 +71,10 @@ void freeLater(std::string bytes);
 void freeLater(std::shared_ptr<void> object);
 
 /// Drops everything queued and closes what was read ahead (the program waits
-/// for a key, or its search ends).
+/// for a key, its search ends, or it has run out of descriptors).
 void stopReadAhead();
 
-/// What stopReadAhead does, when the program has run out of descriptors:
-/// 1 when the threads held any that are now closed, so that an open may be
-/// tried again.
-int releaseDescriptors();
-
-/// open(2) for the program's own files: out of descriptors, it has the
-/// threads close theirs and tries once more.
-int openReleasing(const char* path, int flags, mode_t mode = 0);
-
-/// Stops the threads (at the end of a run).
+/// Stops the threads (at the end of a run); they start again when more is queued.
 void endReadAhead();
 
 /// The most read-ahead threads that may be asked for.

@@ -1,5 +1,6 @@
 // Files read ahead on other threads: whatever the threads did, a search
-// reports each file as it stands at its turn, in its order.
+// reports each file as it stands at its turn, in its order. Every test reads
+// ahead on four threads, however many processors the machine has.
 #include "disk/read_ahead.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,16 @@ std::string name(int i) {
   return text;
 }
 
-class ReadAhead : public ::testing::Test {
+class WithThreads : public ::testing::Test {
+ protected:
+  void SetUp() override { setReadAheadThreads(4); }
+  void TearDown() override { setReadAheadThreads(-1); }
+};
+
+class ReadAhead : public WithThreads {
  protected:
   void SetUp() override {
+    WithThreads::SetUp();
     machine = &installScriptedMachine(0);
     for (int i = 0; i < 300; ++i) drive.write("D/" + name(i), i % 50 == 7 ? "a zebra here" : "nothing here");
   }
@@ -54,12 +63,10 @@ class ReadAhead : public ::testing::Test {
 TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsAtItsTurn) {
   machine->runAt(1, [this] {
     // Once the threads have read them: one changed in place, one replaced
-    // by another file under its name.
-    if (readAheadAvailable()) {
-      // (Within the window, however soon the program takes its first file.)
-      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(100)));
-      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(120)));
-    }
+    // by another file under its name. (Within the window, however soon the
+    // program takes its first file.)
+    ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(100)));
+    ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(120)));
     drive.write("D/" + name(100), "now a zebra too");
     drive.write("D/NEW.TMP", "another zebra");
     rename(drive.host("D/NEW.TMP").c_str(), drive.host("D/" + name(120)).c_str());
@@ -73,9 +80,7 @@ TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsA
 
 TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   machine->runAt(1, [this] {
-    if (readAheadAvailable()) {
-      ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
-    }
+    ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
     unlink(drive.host("D/" + name(200)).c_str());
   });
   EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
@@ -85,7 +90,9 @@ TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(201)), 1);
 }
 
-TEST(ReadAheadListing, aDirectoryGoneAfterItWasListedAheadIsThePathErrorOfTheSearchAtItsTurn) {
+using ReadAheadListing = WithThreads;
+
+TEST_F(ReadAheadListing, aDirectoryGoneAfterItWasListedAheadIsThePathErrorOfTheSearchAtItsTurn) {
   // What is shown must not depend on the threads: the existence check of a
   // tree list's entry is made at the entry's turn, as without them.
   TempDrive drive;
@@ -103,7 +110,7 @@ TEST(ReadAheadListing, aDirectoryGoneAfterItWasListedAheadIsThePathErrorOfTheSea
   for (const char* d : {"T", "T/A", "T/X", "T/Z"})
     ASSERT_EQ(utimensat(AT_FDCWD, drive.host(d).c_str(), hourAgo, 0), 0);
   machine.runAt(1, [&] {
-    waitForReadAhead(drive.host("T/X"), "NONE.TXT");  // listed ahead, where there are threads
+    waitForReadAhead(drive.host("T/X"), "NONE.TXT");  // listed ahead
     unlink(drive.host("T/X/OTHER.DAT").c_str());
     rmdir(drive.host("T/X").c_str());
   });
@@ -116,8 +123,9 @@ TEST(ReadAheadListing, aDirectoryGoneAfterItWasListedAheadIsThePathErrorOfTheSea
 // Files read ahead for the directories after the program's never keep its
 // own from being read ahead: the window, full of theirs, still has room for
 // the files of the directory the program is in.
-TEST(ReadAheadWindow, theProgramsOwnDirectoryIsReadAheadWithTheWindowFullOfLaterOnes) {
-  if (!readAheadAvailable()) GTEST_SKIP() << "no processors to spare";
+using ReadAheadWindow = WithThreads;
+
+TEST_F(ReadAheadWindow, theProgramsOwnDirectoryIsReadAheadWithTheWindowFullOfLaterOnes) {
   TempDrive drive;
   // 40 directories of 20 files, read with their listings: more than the
   // window holds.
@@ -137,7 +145,42 @@ TEST(ReadAheadWindow, theProgramsOwnDirectoryIsReadAheadWithTheWindowFullOfLater
   // of descriptors.)
   EXPECT_TRUE(waitForReadAhead(drive.host("OWN"), name(15)));
   stopReadAhead();
-  endReadAhead();
+}
+
+// TXTFIND_THREADS takes a whole number from 0 to 64 and nothing else; a
+// value refused leaves the threads as they were.
+TEST(readAheadThreadsFromEnvironment, takesOnlyAWholeCountFrom0To64) {
+  const char* saved = getenv("TXTFIND_THREADS");
+  const std::string before = saved ? saved : "";
+  const auto refused = [](const std::string& value) {
+    return "TXTFIND_THREADS: \"" + value + "\" is not a number of threads from 0 to 64";
+  };
+  struct Row {
+    const char* value;  // null: unset
+    int taken;          // -1: refused, or unset
+    std::string line;
+  };
+  const Row rows[] = {
+      {nullptr, -1, ""},        {"0", 0, ""},           {"8", 8, ""},         {"64", 64, ""},
+      {"65", -1, refused("65")}, {"-1", -1, refused("-1")}, {"x", -1, refused("x")}, {"", -1, refused("")},
+      {" 4", -1, refused(" 4")}, {"4x", -1, refused("4x")},
+  };
+  for (const Row& row : rows)
+    for (int earlier : {0, 4}) {
+      setReadAheadThreads(earlier);
+      if (row.value)
+        setenv("TXTFIND_THREADS", row.value, 1);
+      else
+        unsetenv("TXTFIND_THREADS");
+      EXPECT_EQ(readAheadThreadsFromEnvironment(), row.line) << (row.value ? row.value : "unset");
+      const int threads = row.taken >= 0 ? row.taken : earlier;
+      EXPECT_EQ(readAheadAvailable(), threads > 0 ? 1 : 0) << (row.value ? row.value : "unset") << ", " << earlier;
+    }
+  if (saved)
+    setenv("TXTFIND_THREADS", before.c_str(), 1);
+  else
+    unsetenv("TXTFIND_THREADS");
+  setReadAheadThreads(-1);
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 
 #include "disk/files.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
+
+void openCopyFile(const std::string& name) {
+  settings.options.copyFileName = name;
+  settings.options.copyFileOpen = 1;
+  openForAppending(copyFile, name);
+}
 
 std::string horizontalRule() { return std::string(50, '\xC4'); }
 
@@ -14,12 +20,12 @@ void writeFileHeaderRecord() {
   // 100,000).
   static const std::string rule = horizontalRule();
   static std::string folded;
-  foldCaseInto(settings.placeToSearch, folded);
+  foldCaseInto(settings.target.placeToSearch, folded);
   const std::string_view lineEnd("\r\n", 2);
   writeBytes(copyFile, {std::string_view("\0", 1), lineEnd, rule, lineEnd, "FILE: ", folded, lineEnd,
-                        "SEARCHING FOR ** ", settings.searchText, " **", lineEnd, " ", lineEnd});
+                        "SEARCHING FOR ** ", settings.options.searchText, " **", lineEnd, " ", lineEnd});
 }
 
 void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  ", piece); }
 
-void writeNotFoundRecord() { writeLine(copyFile, settings.searchText, " --NOT FOUND"); }
+void writeNotFoundRecord() { writeLine(copyFile, settings.options.searchText, " --NOT FOUND"); }

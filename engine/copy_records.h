@@ -3,6 +3,11 @@
 
 #include <string>
 
+/// Opens `name` as the copy file, for appending (a missing file is created),
+/// with `copyFileName` and `copyFileOpen` set first; a failure raises its
+/// run-time error.
+void openCopyFile(const std::string& name);
+
 /// The 50 horizontal-line bytes that open a file header and a missing entry.
 std::string horizontalRule();
 

@@ -1,5 +1,5 @@
-// The primitives of every search. The folding table is the program's only
-// notion of letter case: a to z and seven accented letters, nothing else.
+// The primitives of every search. Letter case is the code page's own: a to
+// z and seven accented letters (base/cp437), nothing else.
 #include "engine/match_scanner.h"
 
 #include <algorithm>
@@ -7,27 +7,23 @@
 #include <cstring>
 
 #include "base/byte_vectors.h"
+#include "base/cp437.h"
 #include "disk/files.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
+#include "settings/run_settings.h"
 
 namespace {
 
-constexpr std::array<unsigned char, 256> makeFoldTable() {
-  std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
-  t[0x84] = 0x8E;  // ä Ä
-  t[0x94] = 0x99;  // ö Ö
-  t[0x81] = 0x9A;  // ü Ü
-  t[0x82] = 0x90;  // é É
-  t[0xA4] = 0xA5;  // ñ Ñ
-  t[0x86] = 0x8F;  // å Å
-  t[0x87] = 0x80;  // ç Ç
-  return t;
+// dosUpperByte of every byte value, for the loops that fold a piece or
+// compare a place the filter found a byte at a time.
+const unsigned char* foldTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = dosUpperByte(static_cast<uint8_t>(b));
+    return t;
+  }();
+  return table.data();
 }
-
-constexpr std::array<unsigned char, 256> foldTable = makeFoldTable();
 
 }  // namespace
 
@@ -43,8 +39,10 @@ void foldCaseInto(const std::string& text, std::string& out) {
   out.resize(text.size());
   const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
   unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
-  if (foldPlainLetters(in, text.size(), to))
-    for (size_t i = 0; i < text.size(); ++i) to[i] = foldTable[in[i]];
+  if (foldPlainLetters(in, text.size(), to)) {
+    const unsigned char* fold = foldTable();
+    for (size_t i = 0; i < text.size(); ++i) to[i] = fold[in[i]];
+  }
 }
 
 void blankControlsInPlace(std::string& text) {
@@ -104,28 +102,28 @@ int64_t occurrenceShownAt = -1;
 
 void scanOnePiece() {
   const int64_t at = filePosition(searchFile);
-  readBytesInto(searchFile, pieceLength, settings.chunk);
+  readBytesInto(searchFile, pieceLength, settings.scan.chunk);
   // Where and how often the text stands only matter to the highlight walk;
   // without it, a piece that the occurrence list holds needs no scan.
-  const int highlighted = !settings.screenOff && screenPresent();
+  const int highlighted = !settings.options.screenOff && screenPresent();
   const int known = at == occurrenceShownAt;
   occurrenceShownAt = -1;
   if (known && !highlighted) {
-    settings.matchPos = 1;
-    settings.matchCount = 1;
+    settings.scan.matchPos = 1;
+    settings.scan.matchCount = 1;
     return;
   }
-  foldCaseInto(settings.chunk, settings.chunkUpper);
-  settings.matchPos = findFrom(1, settings.chunkUpper, settings.searchText);
+  foldCaseInto(settings.scan.chunk, settings.scan.chunkUpper);
+  settings.scan.matchPos = findFrom(1, settings.scan.chunkUpper, settings.options.searchText);
   // Without an occurrence there is nothing to count; with one, the count
   // goes on from the first, as it would from the start.
-  settings.matchCount = 0;
-  if (settings.matchPos > 0 && !settings.searchText.empty() && highlighted) {
-    const int length = static_cast<int>(settings.searchText.size());
-    settings.matchCount = 1;
-    for (int at = settings.matchPos + length; (at = findFrom(at, settings.chunkUpper, settings.searchText)) > 0;
-         at += length)
-      ++settings.matchCount;
+  settings.scan.matchCount = 0;
+  if (settings.scan.matchPos > 0 && !settings.options.searchText.empty() && highlighted) {
+    const int length = static_cast<int>(settings.options.searchText.size());
+    settings.scan.matchCount = 1;
+    for (int at = settings.scan.matchPos + length;
+         (at = findFrom(at, settings.scan.chunkUpper, settings.options.searchText)) > 0; at += length)
+      ++settings.scan.matchCount;
   }
 }
 
@@ -143,7 +141,7 @@ int commonness(unsigned char c) {
 // `c` itself when only it does.
 unsigned char otherFormOf(unsigned char c) {
   for (int b = 0; b < 256; ++b)
-    if (b != c && foldTable[b] == c) return static_cast<unsigned char>(b);
+    if (b != c && foldTable()[b] == c) return static_cast<unsigned char>(b);
   return c;
 }
 
@@ -177,8 +175,9 @@ PairFilter filterFor(const std::string& text) {
 }
 
 bool foldsTo(const unsigned char* raw, const std::string& text) {
+  const unsigned char* fold = foldTable();
   for (size_t k = 0; k < text.size(); ++k)
-    if (foldTable[raw[k]] != static_cast<unsigned char>(text[k])) return false;
+    if (fold[raw[k]] != static_cast<unsigned char>(text[k])) return false;
   return true;
 }
 
@@ -231,7 +230,7 @@ void setPieceByPiece(int on) { pieceByPiece = on ? 1 : 0; }
 
 int64_t piecesWithoutText() {
   occurrenceShownAt = -1;
-  const std::string& text = settings.searchText;
+  const std::string& text = settings.options.searchText;
   if (text.empty() || pieceByPiece) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+/// Bytes in one piece of a searched file: one report line.
+constexpr int pieceLength = 70;
+
 /// `text` with a to z and the seven accented pairs of code page 437 upper-cased.
 std::string foldCase(const std::string& text);
 

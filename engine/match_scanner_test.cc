@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "disk/files.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -94,7 +94,7 @@ TEST_F(PieceCutting, givesPiecesOfSeventyBytesAndTheRemainder) {
 }
 
 TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsNotFound) {
-  settings.searchText = "ABC";
+  settings.options.searchText = "ABC";
   auto search = [&](int offset) {
     std::string bytes(200, '.');
     bytes.replace(offset, 3, "abc");
@@ -103,7 +103,7 @@ TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsNotFound) {
     std::vector<int> found;
     for (;;) {
       scanOnePiece();
-      found.push_back(settings.matchPos);
+      found.push_back(settings.scan.matchPos);
       if (atEnd()) break;
     }
     closeFile(searchFile);

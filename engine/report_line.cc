@@ -6,10 +6,9 @@
 #include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
 #include "machine/video.h"
-#include "screen/pauses.h"
+#include "settings/run_settings.h"
 
 int highlightWalk(const std::string& piece, const std::string& upper, int position, int count) {
   // The walk is deliberately this four-step walk, odd as it is: a later
@@ -17,7 +16,7 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
   // gone by, which needs two bytes between it and the one before (ABAB shows
   // one yellow AB, ABxxAB two). Users compare screens with earlier runs, so
   // the colours must not change. Bytes of one colour are written together.
-  const int length = static_cast<int>(settings.searchText.size());
+  const int length = static_cast<int>(settings.options.searchText.size());
   const std::string_view bytes(piece);
   int p = position;
   const int n = static_cast<int>(piece.size());
@@ -31,7 +30,7 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
     // With one occurrence (or none) the walk never searches again: the
     // colour changes at the occurrence and after it, nowhere else.
     if (p >= 1 && p <= n) colourFrom(p, colourYellow);
-    if (p + length >= 1 && p + length <= n) colourFrom(p + length, settings.reportColour);
+    if (p + length >= 1 && p + length <= n) colourFrom(p + length, settings.options.reportColour);
     writeText(bytes.substr(runStart));
     return p;
   }
@@ -40,13 +39,14 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
   // findFrom from position k gives.
   const int u = static_cast<int>(upper.size());
   std::vector<int> at(size_t(u) + 2, 0);
-  for (int k = findFrom(1, upper, settings.searchText); k > 0; k = findFrom(k + 1, upper, settings.searchText))
+  for (int k = findFrom(1, upper, settings.options.searchText); k > 0;
+       k = findFrom(k + 1, upper, settings.options.searchText))
     at[k] = k;
   for (int k = u; k >= 1; --k)
     if (!at[k]) at[k] = at[k + 1];
   for (int j = 1; j <= n; ++j) {
     if (j == p) colourFrom(j, colourYellow);
-    if (j == p + length) colourFrom(j, settings.reportColour);
+    if (j == p + length) colourFrom(j, settings.options.reportColour);
     if (p + length < j) p = p + 1 <= u ? at[p + 1] : 0;
   }
   writeText(bytes.substr(runStart));
@@ -58,62 +58,76 @@ namespace {
 void writeReportPrefix() {
   setColour(colourYellow, 0);
   writeText("--  ");
-  setColour(settings.reportColour, 0);
+  setColour(settings.options.reportColour, 0);
 }
 
 // Appends the record of `piece` unless the copy file has it already: each
 // piece of a file is written once, however often it is shown.
 void recordOnce(const std::string& piece) {
-  if (!settings.copyFileOpen) return;
+  if (!settings.options.copyFileOpen) return;
   int64_t position = filePosition(searchFile);
-  if (position <= settings.copyMark) return;
+  if (position <= settings.scan.copyMark) return;
   writeReportRecord(piece);
-  settings.copyMark = position;
+  settings.scan.copyMark = position;
+}
+
+// The text-match pause, with the context lines it asks for shown from where
+// it moves the read position: the search reads on from wherever the viewing
+// left it.
+PauseAction holdAtMatch() {
+  MatchPause pause;
+  for (;;) {
+    PauseStep step = matchPause(pause, filePosition(searchFile), atEnd());
+    if (step.action != PauseAction::showContext) return step.action;
+    setFilePosition(searchFile, step.from);
+    showContextLines();
+  }
 }
 
 }  // namespace
 
-void showReportLine() {
-  blankControlsInPlace(settings.chunk);
-  recordOnce(settings.chunk);
+PauseAction showReportLine() {
+  blankControlsInPlace(settings.scan.chunk);
+  recordOnce(settings.scan.chunk);
   // The run has found the text once the line is out, also when ESC at the
   // pause that follows ends it.
-  settings.anyMatchFound = 1;
-  if (!settings.screenOff) {
+  settings.scan.anyMatchFound = 1;
+  if (!settings.options.screenOff) {
     if (screenPresent()) {
       writeReportPrefix();
-      settings.matchPos =
-          highlightWalk(settings.chunk, settings.chunkUpper, settings.matchPos, settings.matchCount);
+      settings.scan.matchPos = highlightWalk(settings.scan.chunk, settings.scan.chunkUpper, settings.scan.matchPos,
+                                             settings.scan.matchCount);
       writeText(std::string_view("\0", 1));
       endLine();
     } else {
       // Without a screen (through a pipe) only the line's bytes are seen.
-      setColour(settings.reportColour, 0);
-      writeTextLine("--  ", settings.chunk, std::string_view("\0", 1));
+      setColour(settings.options.reportColour, 0);
+      writeTextLine("--  ", settings.scan.chunk, std::string_view("\0", 1));
     }
-    if (settings.pauseMatch) matchPause();
-    pagePause();
+    if (settings.options.pauseMatch && holdAtMatch() == PauseAction::endSearch) return PauseAction::endSearch;
+    if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;
   }
-  settings.matchFound = 1;
+  settings.scan.matchFound = 1;
+  return PauseAction::goOn;
 }
 
 void showContextLines() {
-  if (settings.contextBlocks > 5) settings.contextBlocks = 5;
-  const int lines = 5 * settings.contextBlocks;
+  if (settings.screen.contextBlocks > 5) settings.screen.contextBlocks = 5;
+  const int lines = 5 * settings.screen.contextBlocks;
   for (int i = 0; i < lines; ++i) {
     std::string piece = blankControls(readChunk());
     std::string upper = foldCase(piece);
-    int p = findFrom(1, upper, settings.searchText);
-    int c = countOccurrences(upper, settings.searchText);
+    int p = findFrom(1, upper, settings.options.searchText);
+    int c = countOccurrences(upper, settings.options.searchText);
     if (p > 0) {
       writeReportPrefix();
       highlightWalk(piece, upper, p, c);
       recordOnce(piece);
-      setColour(settings.reportColour, 0);
+      setColour(settings.options.reportColour, 0);
       writeText(std::string(1, '\0'));
       endLine();
     } else {
-      setColour(settings.reportColour == colourGreen ? colourRed : colourGreen, 0);
+      setColour(settings.options.reportColour == colourGreen ? colourRed : colourGreen, 0);
       writeText("    " + piece);
       endLine();
     }

@@ -6,8 +6,8 @@
 
 #include "disk/files.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -17,8 +17,8 @@ namespace {
 // report colour.
 std::string walkColours(const std::string& piece, const std::string& text) {
   installScriptedMachine();
-  settings.searchText = text;
-  settings.reportColour = 7;
+  settings.options.searchText = text;
+  settings.options.reportColour = 7;
   clearScreen();
   setColour(7, 0);
   std::string upper = foldCase(piece);
@@ -52,7 +52,7 @@ class ReportLine : public ::testing::Test {
  protected:
   void SetUp() override {
     installScriptedMachine();
-    settings.reportColour = 7;
+    settings.options.reportColour = 7;
     clearScreen();
   }
   void openFile(const std::string& bytes) {
@@ -63,7 +63,7 @@ class ReportLine : public ::testing::Test {
 };
 
 TEST_F(ReportLine, showsThePrefixThePieceAndAnEmptyCell) {
-  settings.searchText = "MAIN";
+  settings.options.searchText = "MAIN";
   openFile("in main\r\nst\x1B\x00x");
   scanOnePiece();
   showReportLine();
@@ -73,13 +73,13 @@ TEST_F(ReportLine, showsThePrefixThePieceAndAnEmptyCell) {
   EXPECT_EQ(attributesOf(1, 5, 7), repeatedAttribute(7, 3));
   EXPECT_EQ(attributesOf(1, 8, 11), repeatedAttribute(14, 4));
   EXPECT_EQ(cursorRow(), 2);
-  EXPECT_EQ(settings.matchFound, 1);
+  EXPECT_EQ(settings.scan.matchFound, 1);
 }
 
 TEST_F(ReportLine, writesEachPieceOnceToTheCopyFile) {
-  settings.searchText = "X";
+  settings.options.searchText = "X";
   openForAppending(copyFile, "C:\\OUT.TXT");
-  settings.copyFileOpen = 1;
+  settings.options.copyFileOpen = 1;
   openFile(std::string("x\r\n\x1A\x00\x1B", 6) + std::string(70, '.'));
   scanOnePiece();
   showReportLine();
@@ -92,27 +92,27 @@ TEST_F(ReportLine, writesEachPieceOnceToTheCopyFile) {
 }
 
 TEST_F(ReportLine, withTheScreenOffOnlyTheCopyFileReceivesIt) {
-  settings.searchText = "X";
-  settings.screenOff = 1;
-  settings.pauseMatch = 1;  // no pause runs with the screen off
+  settings.options.searchText = "X";
+  settings.options.screenOff = 1;
+  settings.options.pauseMatch = 1;  // no pause runs with the screen off
   openForAppending(copyFile, "C:\\OUT.TXT");
-  settings.copyFileOpen = 1;
+  settings.options.copyFileOpen = 1;
   openFile("ax");
   scanOnePiece();
   showReportLine();
   closeFile(copyFile);
   EXPECT_EQ(drive.read("OUT.TXT"), "--  ax\r\n");
   EXPECT_EQ(screenLine(1), "");
-  EXPECT_EQ(settings.matchFound, 1);
+  EXPECT_EQ(settings.scan.matchFound, 1);
 }
 
 TEST_F(ReportLine, contextLinesAreGreenOrRedAndRecordTheirOccurrences) {
-  settings.searchText = "HIT";
+  settings.options.searchText = "HIT";
   openForAppending(copyFile, "C:\\OUT.TXT");
-  settings.copyFileOpen = 1;
+  settings.options.copyFileOpen = 1;
   std::string bytes = std::string(70, 'a') + "hit" + std::string(67, 'b');
   openFile(bytes);
-  settings.contextBlocks = 1;
+  settings.screen.contextBlocks = 1;
   showContextLines();
   EXPECT_EQ(screenLine(1), "    " + std::string(70, 'a'));
   EXPECT_EQ(attributesOf(1, 1, 74), repeatedAttribute(2, 74));
@@ -121,13 +121,13 @@ TEST_F(ReportLine, contextLinesAreGreenOrRedAndRecordTheirOccurrences) {
   EXPECT_EQ(screenLine(3), "");  // past the end: four blanks
   EXPECT_EQ(cursorRow(), 6);
   EXPECT_EQ(filePosition(searchFile), 140);
-  settings.reportColour = 2;
+  settings.options.reportColour = 2;
   setFilePosition(searchFile, 0);
   showContextLines();
   EXPECT_EQ(attributesOf(6, 1, 74), repeatedAttribute(4, 74));
-  settings.contextBlocks = 9;
+  settings.screen.contextBlocks = 9;
   showContextLines();
-  EXPECT_EQ(settings.contextBlocks, 5);
+  EXPECT_EQ(settings.screen.contextBlocks, 5);
   closeFile(copyFile);
   EXPECT_EQ(drive.read("OUT.TXT"), "--  hit" + std::string(67, 'b') + "\r\n");
 }

@@ -3,20 +3,21 @@
 
 #include <algorithm>
 
-#include "base/errors.h"
 #include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
 #include "engine/report_line.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
 #include "machine/video.h"
 #include "screen/pauses.h"
-#include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "settings/run_settings.h"
 
 namespace {
 
+// Files longer than this show the progress indicator, which steps every 30 pieces.
+constexpr int64_t indicatorMinimumLength = 20000;
+constexpr int indicatorEvery = 30;
 constexpr int indicatorColumn = 76;
 constexpr uint8_t upperHalfBlock = 0xDF;
 constexpr uint8_t lowerHalfBlock = 0xDC;
@@ -66,63 +67,54 @@ void stepIndicator(Indicator& ind) {
   }
 }
 
-[[noreturn]] void endSearchByEscape() {
-  clearStatusRow();
-  if (settings.interactive) askSearchAnother();
-  if (settings.subdirMode) {
-    closeFile(listFile);
-    deleteIfPresent(treeListFile);
-  }
-  endProgram(searchEndStatus());
-}
-
 void showNotFound() {
-  if (!settings.screenOff) writeLineText(settings.searchText + " --NOT FOUND");
-  if (settings.copyFileOpen) writeNotFoundRecord();
+  if (!settings.options.screenOff) writeLineText(settings.options.searchText + " --NOT FOUND");
+  if (settings.options.copyFileOpen) writeNotFoundRecord();
 }
 
 }  // namespace
 
-void showFileHeader() {
+PauseAction showFileHeader() {
   setColour(colourGreen, 0);
   writeLineText(horizontalRule());
-  pagePause();
+  if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;
   setColour(colourLightBlue, 0);
   writeText("FILE: ");
   setColour(colourLightRed, 0);
-  writeLineText(foldCase(settings.placeToSearch));
-  pagePause();
+  writeLineText(foldCase(settings.target.placeToSearch));
+  if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;
   setColour(colourLightBlue, 0);
   writeText(settings.interactive ? "SEARCHING FOR  ** " : "SEARCHING FOR ** ");
   setColour(colourYellow, 0);
-  writeText(settings.searchText);
+  writeText(settings.options.searchText);
   setColour(colourLightBlue, 0);
   writeLineText(" **");
-  pagePause();
-  setColour(settings.reportColour, 0);
+  if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;
+  setColour(settings.options.reportColour, 0);
   writeLineText(" ");
-  pagePause();
+  return pagePause();
 }
 
-void searchOneFile() {
-  if (!settings.screenOff) showFileHeader();
-  if (settings.copyFileOpen) writeFileHeaderRecord();
+SearchEnd searchOneFile() {
+  if (!settings.options.screenOff && showFileHeader() == PauseAction::endSearch) return SearchEnd::escapeAtPause;
+  if (settings.options.copyFileOpen) writeFileHeaderRecord();
   Indicator ind;
-  const int showIndicator = !settings.screenOff;
-  const int escLineWanted = settings.interactive || !settings.copyFileOpen;
+  const int showIndicator = !settings.options.screenOff;
+  const int escLineWanted = settings.interactive || !settings.options.copyFileOpen;
   // What every piece gets before it is read: the count, the indicator, the
   // reminder and the look for ESC. One waiting key is taken a piece and,
   // unless it is ESC, thrown away: a key typed ahead of a short search is
-  // left for what follows it ("Search another? (Y/N)").
+  // left for what follows it ("Search another? (Y/N)"). Whether ESC came.
   auto takeKeys = [](int64_t pieces) {
     for (int64_t i = 0; i < pieces && keyWaiting(); ++i)
-      if (inkey() == "\x1B") endSearchByEscape();
+      if (inkey() == "\x1B") return 1;
+    return 0;
   };
   auto beginPiece = [&] {
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
-    if (!settings.escLineShown && escLineWanted) showEscLine();
-    takeKeys(1);
+    if (!settings.screen.escLineShown && escLineWanted) showEscLine();
+    return takeKeys(1);
   };
   const int64_t file = ++settings.filesSearched;
   for (;;) {
@@ -136,16 +128,17 @@ void searchOneFile() {
     if (int64_t clean = std::min(piecesWithoutText(), passable)) {
       if (showIndicator) stepIndicatorOver(ind, ind.pieceCount + 1, ind.pieceCount + clean);
       ind.pieceCount += clean;
-      if (!settings.escLineShown && escLineWanted) showEscLine();
-      takeKeys(clean);
+      if (!settings.screen.escLineShown && escLineWanted) showEscLine();
+      if (takeKeys(clean)) return SearchEnd::escapeInFile;
       setFilePosition(searchFile, filePosition(searchFile) + clean * pieceLength);
       if (atEnd()) break;
       continue;
     }
-    beginPiece();
+    if (beginPiece()) return SearchEnd::escapeInFile;
     scanOnePiece();
-    if (settings.matchPos > 0) showReportLine();
+    if (settings.scan.matchPos > 0 && showReportLine() == PauseAction::endSearch) return SearchEnd::escapeAtPause;
     if (atEnd()) break;
   }
-  if (!settings.matchFound) showNotFound();
+  if (!settings.scan.matchFound) showNotFound();
+  return SearchEnd::finished;
 }

@@ -1,9 +1,21 @@
 // The search of one file, from its header to its end or to ESC.
 #pragma once
 
+#include "screen/pauses.h"
+
+/// How a search stopped.
+enum class SearchEnd {
+  finished,       ///< everything it was to search was searched, to the end
+  escapeInFile,   ///< ESC while a file was read
+  escapeAtPause,  ///< ESC at a pause
+};
+
 /// Searches the open `searchFile` named by `placeToSearch`: header, report
 /// lines, progress indicator, ESC between pieces, the not-found line.
-void searchOneFile();
+/// `finished` at the end of the file; otherwise how ESC broke the search
+/// off, the rest of the file unread.
+SearchEnd searchOneFile();
 
-/// Writes the file header of `placeToSearch` on the screen.
-void showFileHeader();
+/// Writes the file header of `placeToSearch` on the screen, with the page
+/// pause after each line; endSearch when ESC there ended the search.
+PauseAction showFileHeader();

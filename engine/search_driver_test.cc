@@ -8,9 +8,9 @@
 #include "base/errors.h"
 #include "disk/files.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -18,23 +18,24 @@ class SearchDriver : public ::testing::Test {
  protected:
   void SetUp() override {
     machine = &installScriptedMachine();
-    settings.reportColour = 7;
+    settings.options.reportColour = 7;
     clearScreen();
   }
-  void search(const std::string& name, const std::string& bytes) {
+  SearchEnd search(const std::string& name, const std::string& bytes) {
     drive.write(name, bytes);
-    settings.placeToSearch = "c:\\" + name;
-    openForReading(searchFile, settings.placeToSearch);
-    settings.copyMark = 0;
-    searchOneFile();
+    settings.target.placeToSearch = "c:\\" + name;
+    openForReading(searchFile, settings.target.placeToSearch);
+    settings.scan.copyMark = 0;
+    const SearchEnd end = searchOneFile();
     closeFile(searchFile);
+    return end;
   }
   TempDrive drive;
   ScriptedBackend* machine = nullptr;
 };
 
 TEST_F(SearchDriver, writesTheHeaderInItsColoursThenTheNotFoundLine) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   search("a.txt", "nothing here");
   EXPECT_EQ(screenLine(1), "──────────────────────────────────────────────────");
   EXPECT_EQ(attributesOf(1, 1, 50), repeatedAttribute(2, 50));
@@ -53,13 +54,13 @@ TEST_F(SearchDriver, writesTheHeaderInItsColoursThenTheNotFoundLine) {
 }
 
 TEST_F(SearchDriver, anEmptyFileGetsItsHeaderAndTheNotFoundLine) {
-  settings.searchText = "";
+  settings.options.searchText = "";
   search("E.TXT", "");
   EXPECT_EQ(screenLine(5), " --NOT FOUND");
 }
 
 TEST_F(SearchDriver, anEmptyTextReportsEveryNonEmptyPiece) {
-  settings.searchText = "";
+  settings.options.searchText = "";
   search("E.TXT", std::string(140, 'q'));
   EXPECT_EQ(screenLine(5), "--  " + std::string(70, 'q'));
   EXPECT_EQ(screenLine(6), "--  " + std::string(70, 'q'));
@@ -68,7 +69,7 @@ TEST_F(SearchDriver, anEmptyTextReportsEveryNonEmptyPiece) {
 }
 
 TEST_F(SearchDriver, theIndicatorMovesEvery30PiecesOfFilesOver20000Bytes) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   struct Case {
     int length;
     Cell at76, at77;
@@ -87,7 +88,7 @@ TEST_F(SearchDriver, theIndicatorMovesEvery30PiecesOfFilesOver20000Bytes) {
 }
 
 TEST_F(SearchDriver, theCellsOfAnEarlierIndicatorBecomeInvisibleAtTheFirstPiece) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   pokeCell(25, 76, 0xDF, 4);
   pokeCell(25, 77, 0xDC, 2);
   search("SMALL.TXT", "tiny");
@@ -96,9 +97,9 @@ TEST_F(SearchDriver, theCellsOfAnEarlierIndicatorBecomeInvisibleAtTheFirstPiece)
 }
 
 TEST_F(SearchDriver, withACopyFileTxtfindShowsNoReminder) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   openForAppending(copyFile, "C:\\OUT.TXT");
-  settings.copyFileOpen = 1;
+  settings.options.copyFileOpen = 1;
   search("A.TXT", "zz top");
   closeFile(copyFile);
   EXPECT_EQ(rowText(25), std::string(80, ' '));
@@ -108,10 +109,10 @@ TEST_F(SearchDriver, withACopyFileTxtfindShowsNoReminder) {
 }
 
 TEST_F(SearchDriver, withTheScreenOffOnlyTheCopyFileReceivesTheReport) {
-  settings.searchText = "ZZ";
-  settings.screenOff = 1;
+  settings.options.searchText = "ZZ";
+  settings.options.screenOff = 1;
   openForAppending(copyFile, "C:\\OUT.TXT");
-  settings.copyFileOpen = 1;
+  settings.options.copyFileOpen = 1;
   search("A.TXT", "nothing");
   closeFile(copyFile);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(screenLine(row), "") << row;
@@ -122,7 +123,7 @@ TEST_F(SearchDriver, withTheScreenOffOnlyTheCopyFileReceivesTheReport) {
 }
 
 TEST_F(SearchDriver, otherKeysTypedDuringASearchAreThrownAway) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   machine->pressKeys({"a", "\0H", "b"});
   search("A.TXT", std::string(300, 'x'));
   EXPECT_EQ(machine->keysLeft(), 0);
@@ -130,7 +131,7 @@ TEST_F(SearchDriver, otherKeysTypedDuringASearchAreThrownAway) {
 }
 
 TEST_F(SearchDriver, oneWaitingKeyIsTakenAPieceAndEscEndsTheTaking) {
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   struct Case {
     int pieces;
     std::vector<std::string> keys;
@@ -142,24 +143,51 @@ TEST_F(SearchDriver, oneWaitingKeyIsTakenAPieceAndEscEndsTheTaking) {
   };
   for (const Case& c : cases) {
     machine = &installScriptedMachine();
-    settings.searchText = "ZZ";
+    settings.options.searchText = "ZZ";
     machine->pressKeys(c.keys);
     search("K.TXT", std::string(size_t(70 * c.pieces), 'x'));
     EXPECT_EQ(machine->keysLeft(), c.keysLeft) << c.pieces << " pieces, " << c.keys.size() << " keys";
   }
   // ESC among them ends the search there, the keys after it left waiting.
   machine = &installScriptedMachine();
-  settings.searchText = "ZZ";
+  settings.options.searchText = "ZZ";
   machine->pressKeys({"a", "\x1B", "b"});
-  int status = -1;
-  try {
-    search("K.TXT", std::string(700, 'x'));
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
-  closeFile(searchFile);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(search("K.TXT", std::string(700, 'x')), SearchEnd::escapeInFile);
   EXPECT_EQ(machine->keysLeft(), 1);
+  EXPECT_EQ(screenLine(5), "");  // no not-found line: the file was not searched to its end
+}
+
+TEST_F(SearchDriver, saysHowTheSearchStoppedAndStopsThere) {
+  // 30 lines of the text: the page pause comes after 23 lines, the
+  // text-match pause after the first report line.
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "a main line" + std::string(59, '.');
+  struct Case {
+    const char* what;
+    int pausePage, pauseMatch;
+    std::vector<std::string> keys;  // seen only by the pauses' waits
+    SearchEnd end;
+    int reportLines;  // report lines on the screen at the end
+  } cases[] = {
+      {"no pause", 0, 0, {}, SearchEnd::finished, 23},
+      {"ESC at the page pause", 1, 0, {"\x1B"}, SearchEnd::escapeAtPause, 19},
+      {"a key, then ESC at the next page", 1, 0, {"x", "\x1B"}, SearchEnd::finished, 11},
+      {"ESC at the text-match pause", 0, 1, {"\x1B"}, SearchEnd::escapeAtPause, 1},
+      {"ENTER, then ESC", 0, 1, {"\r", "\x1B"}, SearchEnd::escapeAtPause, 2},
+  };
+  for (const Case& c : cases) {
+    machine = &installScriptedMachine();
+    settings.options.reportColour = 7;
+    clearScreen();
+    settings.options.searchText = "MAIN";
+    settings.options.pausePage = c.pausePage;
+    settings.options.pauseMatch = c.pauseMatch;
+    for (const std::string& key : c.keys) machine->pressKey(key, 1 << 30);
+    EXPECT_EQ(search("L.TXT", lines), c.end) << c.what;
+    int reported = 0;
+    for (int row = 1; row <= 24; ++row) reported += screenLine(row).rfind("--  a main line", 0) == 0;
+    EXPECT_EQ(reported, c.reportLines) << c.what;
+  }
 }
 
 namespace {
@@ -188,9 +216,10 @@ TEST_F(SearchDriver, reportsTheSamePiecesAsAPlainScanAcrossBufferBoundaries) {
   }
   for (size_t at = 262100; at < 262200; at += 13) bytes.replace(at, 3, "aBa");
   bytes.replace(bytes.size() - 3, 3, "ABA");
-  for (const std::string& text : std::vector<std::string>{"ABA", "BAB", "A\x90", " ", "ABAB\x90", std::string(71, 'A')}) {
+  for (const std::string& text :
+       std::vector<std::string>{"ABA", "BAB", "A\x90", " ", "ABAB\x90", std::string(71, 'A')}) {
     installScriptedMachine(0);
-    settings.searchText = text;
+    settings.options.searchText = text;
     search("R.BIN", bytes);
     std::vector<std::string> expected;
     for (const std::string& piece : piecesHolding(bytes, text))

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/txtfind_run.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
 #include "host/terminal_signals.h"
 #include "machine/video.h"
 #include "tests/support/scripted_machine.h"

@@ -6,25 +6,22 @@
 #include <string>
 
 #include "base/errors.h"
-#include "disk/dir_search.h"
-#include "disk/files.h"
+#include "engine/copy_records.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "interactive/help_pages.h"
 #include "machine/line_input.h"
 #include "machine/machine.h"
 #include "machine/video.h"
 #include "screen/boxes.h"
 #include "screen/colour_setup.h"
-#include "screen/pauses.h"
 #include "screen/place_message.h"
-#include "screen/search_another.h"
-#include "targets/file_search.h"
-#include "targets/list_route.h"
+#include "settings/run_settings.h"
 #include "targets/places.h"
 #include "targets/recovery.h"
+#include "targets/search_end.h"
+#include "targets/search_place.h"
+#include "targets/temp_lists.h"
 #include "targets/tree_list.h"
-#include "targets/wildcard_route.h"
 
 namespace {
 
@@ -77,7 +74,7 @@ std::string answerAt(int row, int column) {
 
 [[noreturn]] void quit() {
   clearScreen();
-  cleanUpTempFiles();
+  tempListsAtEnd(ListsEnd::quitAsked);
   endProgram(searchEndStatus());
 }
 
@@ -95,17 +92,15 @@ int passedOver(Step step) {
 }
 
 void resetPass() {
-  settings.copyFileOpen = 0;
-  settings.wildcardMode = 0;
-  settings.listMode = 0;
-  settings.pausePage = 0;
-  settings.pauseMatch = 0;
-  settings.ignorePathErrors = 0;
-  settings.subdirMode = 0;
-  settings.badExtension = 0;
-  settings.matchFound = 0;
-  settings.copyMark = 0;
-  settings.escLineShown = 0;
+  settings.options.copyFileOpen = 0;
+  settings.target.route = Route::oneFile;
+  settings.options.pausePage = 0;
+  settings.options.pauseMatch = 0;
+  settings.target.ignorePathErrors = 0;
+  settings.target.badExtension = 0;
+  settings.scan.matchFound = 0;
+  settings.scan.copyMark = 0;
+  settings.screen.escLineShown = 0;
 }
 
 void takeTextAnswer() {
@@ -126,14 +121,14 @@ void takeTextAnswer() {
     clearScreen();
     restart();
   }
-  settings.searchText = text;
+  settings.options.searchText = text;
 }
 
 void takePauseModeAnswer() {
   std::string answer = withoutLeadingBlanks(answerAt(12, 43));
   char mode = answer.empty() ? ' ' : answer[0];
-  if (mode == 'P' || mode == 'p') settings.pausePage = 1;
-  if (mode == 'T' || mode == 't') settings.pauseMatch = 1;
+  if (mode == 'P' || mode == 'p') settings.options.pausePage = 1;
+  if (mode == 'T' || mode == 't') settings.options.pauseMatch = 1;
   if (mode == 'Q' || mode == 'q') quit();
 }
 
@@ -149,7 +144,7 @@ void showInPlaceField(const std::string& text, int colour) {
 
 [[noreturn]] void refusePlace() {
   showPlaceMessage();
-  settings.placeToSearch.clear();
+  settings.target.placeToSearch.clear();
   restart();
 }
 
@@ -157,23 +152,21 @@ void showInPlaceField(const std::string& text, int colour) {
 // or, for the place of the list built last, that list again while it is the
 // one this run wrote (another run may have written its own since).
 void takeSubdirectoryPlace(const std::string& place, const SubdirectoryPlace& parts) {
-  if (settings.subdirListReady && place == settings.lastSubdirPlace && holdTreeListAgain()) {
-    settings.subdirMode = 1;
-    settings.listMode = 1;
-    settings.placeToSearch = treeListFile;
+  if (settings.target.subdirListReady && place == settings.target.lastSubdirPlace && holdTreeListAgain()) {
+    takeTreeListAsPlace();
     return;
   }
-  settings.lastSubdirPlace = place;
+  settings.target.lastSubdirPlace = place;
   // No directory part to walk from: the place is no file.
   if (!parts.hasBase) {
-    settings.placeToSearch = place;
+    settings.target.placeToSearch = place;
     refusePlace();
   }
-  settings.subdirBase = parts.base;
-  settings.subdirSpec = parts.spec;
-  settings.subdirMode = 1;
-  if (settings.subdirSpec.size() < 3) {
-    settings.badExtension = 1;
+  settings.target.subdirBase = parts.base;
+  settings.target.subdirSpec = parts.spec;
+  settings.target.route = Route::subdirectories;
+  if (settings.target.subdirSpec.size() < 3) {
+    settings.target.badExtension = 1;
     refusePlace();
   }
   placeCursor(placeRow, placeColumn);
@@ -186,42 +179,36 @@ void takeSubdirectoryPlace(const std::string& place, const SubdirectoryPlace& pa
   buildDirectoryList();
   showInPlaceField("FINISHED - PROCEED", cyan);
   setColour(answerColour, 0);
-  settings.listMode = 1;
-  settings.subdirListReady = 1;
-  settings.placeToSearch = treeListFile;
+  settings.target.subdirListReady = 1;
+  takeTreeListAsPlace();
 }
 
 void takePlaceAnswer() {
   setColour(answerColour, 0);
-  settings.placeToSearch = withoutLeadingBlanks(answerAt(placeRow, placeColumn));
-  const std::string& place = settings.placeToSearch;
+  settings.target.placeToSearch = withoutLeadingBlanks(answerAt(placeRow, placeColumn));
+  const std::string& place = settings.target.placeToSearch;
   int subdirectories = place.find(" /R") != std::string::npos || place.find(" /r") != std::string::npos;
   const std::string cut = place.substr(0, place.find(' '));
   SubdirectoryPlace parts = subdirectoryPlace(place);
   if (subdirectories && parts.honoured) {
     takeSubdirectoryPlace(cut, subdirectoryPlace(cut));
   } else {
-    if (!place.empty() && place[0] == '-') {
-      settings.listMode = 1;
-      settings.placeToSearch = place.substr(1);
-    }
-    if (isWildcardPlace(settings.placeToSearch)) settings.wildcardMode = 1;
+    settings.target.route = routeOf(place);
+    if (listMode()) settings.target.placeToSearch = place.substr(1);
   }
-  if (settings.subdirMode) settings.wildcardMode = 0;
 
-  std::string found;
+  int found = 0;
   // A check the recovery passed over is not made.
-  if (!passedOver([&] { found = findFirstEntry(settings.placeToSearch, attrHidden); }) && found.empty())
-    refusePlace();
-  const std::string& checked = settings.placeToSearch;
+  if (!passedOver([&] { found = placeNamesAFile(settings.target.placeToSearch); }) && !found) refusePlace();
+  const std::string& checked = settings.target.placeToSearch;
   if (checked.empty() || checked.back() == '\\' || checked.back() == ':' ||
       checked.find(':') == std::string::npos || checked.size() <= 3 ||
-      (settings.listMode && settings.wildcardMode))
+      settings.target.route == Route::wildcardList)
     refusePlace();
 }
 
 [[noreturn]] void refuseCopyFile() {
-  settings.ignorePathErrors = 0;
+  settings.target.ignorePathErrors = 0;
   raiseError(errorPathNotFound);
 }
 
@@ -230,22 +217,20 @@ void takeCopyFileAnswer() {
   showCursor(1);
   std::string answer = withoutLeadingBlanks(readLineWithEcho());
   if (answer.empty() || answer == "N" || answer == "n") {
-    settings.copyFileOpen = 0;
+    settings.options.copyFileOpen = 0;
     return;
   }
   if (answer == "Q" || answer == "q") {
-    cleanUpTempFiles();
+    tempListsAtEnd(ListsEnd::quitAsked);
     clearScreen();
     endProgram(searchEndStatus());
   }
   if (answer.find(":\\") == std::string::npos || answer.back() == '\\' || answer.size() <= 3)
     refuseCopyFile();
-  settings.copyFileOpen = 1;
-  settings.copyFileName = answer;
   // A copy file that cannot be opened for any reason is refused as a path:
   // a search must not go on as if its report were being kept.
   try {
-    openForAppending(copyFile, answer);
+    openCopyFile(answer);
   } catch (const RunTimeError& error) {
     if (error.number != errorPathNotFound && error.number != errorDiskNotReady) reportHostFailure(error);
     refuseCopyFile();
@@ -254,11 +239,8 @@ void takeCopyFileAnswer() {
 
 [[noreturn]] void search() {
   clearScreen();
-  setColour(settings.reportColour, 0);
-  if (settings.listMode) searchListFile();
-  if (settings.wildcardMode) searchWildcardPlace();
-  else searchNamedFile(settings.placeToSearch, 1);
-  askSearchAnother();
+  setColour(settings.options.reportColour, 0);
+  searchPlace();
 }
 
 }  // namespace

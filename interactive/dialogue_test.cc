@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/cp437.h"
-#include "engine/run_settings.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/errors.h"
-#include "cli/usage.h"
 #include "disk/drives.h"
 #include "disk/read_ahead.h"
 #include "host/host_backend.h"
@@ -13,6 +12,7 @@
 #include "host/terminal_size_wait.h"
 #include "interactive/txtfindp_run.h"
 #include "machine/machine.h"
+#include "targets/program_run.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--version") {

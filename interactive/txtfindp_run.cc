@@ -5,39 +5,22 @@
 
 #include "base/errors.h"
 #include "disk/drives.h"
-#include "disk/files.h"
-#include "disk/read_ahead.h"
-#include "engine/run_settings.h"
 #include "interactive/dialogue.h"
 #include "machine/machine.h"
+#include "settings/run_settings.h"
+#include "targets/program_run.h"
 #include "targets/recovery.h"
-#include "targets/tree_list.h"
 
 int runTxtfindp() {
   settings = RunSettings{};
   settings.interactive = 1;
-  settings.startDirectory = currentDirectory();
-  settings.reportColour = 3;
-  settings.subdirListReady = 0;
+  settings.target.startDirectory = currentDirectory();
+  settings.options.reportColour = 3;
+  settings.target.subdirListReady = 0;
   // Every page of the dialogue, and of a search's pauses, needs 24 rows.
   setRowsNeeded(24);
   int status = exitFailure;
-  struct Finish {
-    int& status;
-    ~Finish() {
-      try {
-        closeAllFiles();
-      } catch (const RunTimeError& error) {
-        reportHostFailure(error);
-        status = exitFailure;
-      }
-      // A signal leaves none of the temporary lists behind.
-      if (status > 128 && (settings.subdirMode || settings.subdirListReady)) removeTempLists();
-      endReadAhead();
-      unlockFile();
-      backend().endSession();
-    }
-  } finish{status};
+  RunShutdown shutdown{status};
   try {
     for (;;) {
       try {

@@ -78,8 +78,6 @@ std::string waitForKey() {
   return key;
 }
 
-long biosTicks() { return current->ticks(); }
-
 void waitTicks(long count) {
   runBeforeWait(0);
   current->flushVideo();

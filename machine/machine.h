@@ -90,9 +90,6 @@ std::string inkey();
 /// Waits for one key, without echo; the screen is brought up to date first.
 std::string waitForKey();
 
-/// The BIOS tick count.
-long biosTicks();
-
 /// Waits `count` ticks; the screen is brought up to date first.
 void waitTicks(long count);
 

@@ -13,7 +13,7 @@ TEST(clock, waitsAreCountedInWholeBiosTicks) {
   waitSeconds(4);
   waitTicks(2);
   EXPECT_EQ(machine.waits, (std::vector<long>{73, 2}));
-  EXPECT_EQ(biosTicks(), 75);
+  EXPECT_EQ(machine.ticks(), 75);
 }
 
 TEST(speaker, tonesAreQueuedWithTheTimeTheyStart) {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/run_settings.h"
 #include "machine/line_input.h"
 #include "machine/video.h"
 #include "screen/boxes.h"
+#include "settings/run_settings.h"
 
 namespace {
 
@@ -81,5 +81,5 @@ void colourSetup() {
   showCursor(1);
   setColour(0, 7);
   writeText("ENTER SELECTION NUMBER: ");
-  settings.reportColour = colourOfEntry(readLineWithEcho());
+  settings.options.reportColour = colourOfEntry(readLineWithEcho());
 }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run_settings.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(colourSetup, showsEachChoiceInItsColourAndReadsTheNumber) {
   clearScreen();
   machine.pressKeys({"4", "\r"});
   colourSetup();
-  EXPECT_EQ(settings.reportColour, 12);
+  EXPECT_EQ(settings.options.reportColour, 12);
   EXPECT_EQ(rowText(6).substr(33, 11), "COLOR SETUP");
   EXPECT_EQ(attributesOf(6, 34, 44), repeatedAttribute(0x74, 11));
   EXPECT_EQ(rowText(7).substr(26, 26), std::string(26, '\xC4'));

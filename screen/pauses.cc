@@ -2,15 +2,12 @@
 // to read, so neither waits.
 #include "screen/pauses.h"
 
-#include "base/errors.h"
-#include "disk/files.h"
-#include "engine/match_scanner.h"
-#include "engine/report_line.h"
-#include "engine/run_settings.h"
+#include <string>
+
 #include "machine/machine.h"
 #include "machine/video.h"
-#include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "settings/run_settings.h"
 
 namespace {
 
@@ -23,70 +20,73 @@ const std::string keySpace = " ";
 
 const std::string pagePrompt = "Press any key to continue      ESC to Quit           ";
 
-void stepBack() {
-  int64_t p = filePosition(searchFile);
-  int64_t target = p - stepBytes * settings.contextBlocks;
-  if (target <= 0) {
-    settings.contextBlocks = 1;
-    target = 0;
-  }
-  setFilePosition(searchFile, target);
-  clearScreen();
-  showMatchHelpLine();
-  showContextLines();
-  settings.contextBlocks += 1;
+// The end of the file ends the pause: txtfindp holds the last view until a
+// key (any key: ESC here only ends the pause), txtfind goes on at once.
+PauseStep endAtFileEnd() {
+  setColour(settings.options.reportColour, 0);
+  if (settings.interactive) waitForKey();
+  clearStatusRow();
+  settings.screen.escLineShown = 0;
+  return {PauseAction::goOn, 0};
 }
 
 }  // namespace
 
-int searchEndStatus() { return settings.anyMatchFound ? exitFound : exitNotFound; }
-
-void endSearchAtPause() {
-  if (settings.interactive) askSearchAnother();
-  endProgram(searchEndStatus());
-}
-
-void pagePause() {
-  if (!settings.pausePage || cursorRow() != pageStopRow || !screenPresent()) return;
+PauseAction pagePause() {
+  if (!settings.options.pausePage || cursorRow() != pageStopRow || !screenPresent()) return PauseAction::goOn;
   putStatusText(19, pagePrompt, colourYellow);
-  if (waitForKey() == keyEsc) {
-    if (!settings.interactive) clearStatusRow();
-    endSearchAtPause();
-  }
+  if (waitForKey() == keyEsc) return PauseAction::endSearch;
   clearScreen();
-  settings.escLineShown = 0;
+  settings.screen.escLineShown = 0;
+  return PauseAction::goOn;
 }
 
-void matchPause() {
-  if (!screenPresent()) return;
-  clearStatusRow();
-  showMatchHelpLine();
-  settings.contextBlocks = 1;
-  // Only a key moves the read position, so after the first look (which takes
-  // a key already waiting) the pause may as well block until the next key.
-  std::string key = inkey();
+PauseStep matchPause(MatchPause& pause, int64_t position, int atEnd) {
+  if (!screenPresent()) return {PauseAction::goOn, position};
+  std::string key;
+  if (!pause.begun) {
+    pause.begun = 1;
+    clearStatusRow();
+    showMatchHelpLine();
+    settings.screen.contextBlocks = 1;
+    // Only a key moves the read position, so after the first look (which
+    // takes a key already waiting) the pause may as well block until the next key.
+    key = inkey();
+  } else {
+    // Back from the lines the last step asked for: a view shown by
+    // BACKSPACE makes the next one a block wider, once the display has
+    // limited the blocks it showed.
+    if (pause.widening) settings.screen.contextBlocks += 1;
+    pause.widening = 0;
+    if (atEnd) return endAtFileEnd();
+    key = waitForKey();
+  }
   for (;;) {
     if (key == keyEsc) {
-      clearStatusRow();
-      if (!settings.interactive) settings.escLineShown = 0;
-      endSearchAtPause();
-    } else if (key == keyEnter) {
-      clearStatusRow();
-      settings.escLineShown = 0;
-      return;
-    } else if (key == keyBackspace) {
-      stepBack();
-    } else if (key == keySpace) {
-      settings.contextBlocks = 1;
-      showContextLines();
+      if (!settings.interactive) settings.screen.escLineShown = 0;
+      return {PauseAction::endSearch, position};
     }
-    if (atEnd()) {
-      setColour(settings.reportColour, 0);
-      if (settings.interactive) waitForKey();
+    if (key == keyEnter) {
       clearStatusRow();
-      settings.escLineShown = 0;
-      return;
+      settings.screen.escLineShown = 0;
+      return {PauseAction::goOn, position};
     }
+    if (key == keyBackspace) {
+      int64_t from = position - stepBytes * settings.screen.contextBlocks;
+      if (from <= 0) {
+        settings.screen.contextBlocks = 1;
+        from = 0;
+      }
+      clearScreen();
+      showMatchHelpLine();
+      pause.widening = 1;
+      return {PauseAction::showContext, from};
+    }
+    if (key == keySpace) {
+      settings.screen.contextBlocks = 1;
+      return {PauseAction::showContext, position};
+    }
+    if (atEnd) return endAtFileEnd();
     key = waitForKey();
   }
 }

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "cli/txtfind_run.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -226,4 +227,119 @@ TEST_F(Pauses, throughAPipeNoPauseWaits) {
   EXPECT_EQ(run("C:\\F.TXT \"hit\" -tp"), 0);
   EXPECT_EQ(run("C:\\F.TXT \"hit\" -p"), 0);
   EXPECT_TRUE(machine->screensAtKeyWaits.empty());
+}
+
+namespace {
+
+// The steps of one text-match pause on keys already waiting, the searched
+// file standing at `position` of `length`: the context display that each
+// showContext asks for is played as the search plays it (at most 5 blocks
+// of 5 pieces from where the step says), and the read position moved by it.
+struct PauseRun {
+  std::vector<int64_t> froms;  // where each showContext asked the lines from
+  PauseAction last = PauseAction::showContext;
+  int64_t position = 0;
+};
+
+PauseRun pauseOn(int64_t position, int64_t length) {
+  PauseRun run;
+  MatchPause pause;
+  for (;;) {
+    PauseStep step = matchPause(pause, position, position >= length);
+    if (step.action != PauseAction::showContext) {
+      run.last = step.action;
+      run.position = position;
+      return run;
+    }
+    run.froms.push_back(step.from);
+    if (settings.screen.contextBlocks > 5) settings.screen.contextBlocks = 5;
+    position = std::min(length, step.from + 350 * settings.screen.contextBlocks);
+  }
+}
+
+}  // namespace
+
+TEST(matchPause, backspacesAskForWiderThenEarlierViewsAsTheTableSays) {
+  installScriptedMachine().pressKeys({"\b", "\b", "\b", "\b", "\b", "\b", "\b", " ", "\b", "\r"});
+  const int64_t p = 40 * 70;  // just behind the reported piece
+  PauseRun run = pauseOn(p, 100 * 70);
+  EXPECT_EQ(run.froms, (std::vector<int64_t>{p - 350, p - 700, p - 1050, p - 1400, p - 1750, p - 2100, p - 2450,
+                                             // SPACE: the next 5 lines from where the view ends;
+                                             // BACKSPACE after it is one block wide again
+                                             p - 700, p - 700}));
+  EXPECT_EQ(run.last, PauseAction::goOn);
+  EXPECT_EQ(run.position, p - 350);  // ENTER goes on from where the viewing left it
+  // At the start of the file every BACKSPACE asks for the first 5 pieces.
+  installScriptedMachine().pressKeys({"\b", "\b", "\b", "\r"});
+  EXPECT_EQ(pauseOn(2 * 70, 100 * 70).froms, (std::vector<int64_t>{0, 0, 0}));
+}
+
+TEST(matchPause, endsAsEachKeyAndTheEndOfTheFileSay) {
+  struct Case {
+    const char* what;
+    int interactive;
+    int waiting;  // 1: the keys are typed before the pause looks, 0: only a wait sees them
+    std::vector<std::string> keys;
+    int atEnd;
+    PauseAction action;
+    int keyWaits;
+    int keysLeft;
+  } cases[] = {
+      {"ENTER", 0, 0, {"\r", "x"}, 0, PauseAction::goOn, 1, 1},
+      {"ENTER typed ahead", 0, 1, {"\r", "x"}, 0, PauseAction::goOn, 0, 1},
+      {"ESC", 0, 0, {"\x1B"}, 0, PauseAction::endSearch, 1, 0},
+      {"ESC in txtfindp", 1, 0, {"\x1B"}, 0, PauseAction::endSearch, 1, 0},
+      {"letters and function keys, then ENTER", 0, 0, {"a", std::string("\0;", 2), "\r"}, 0, PauseAction::goOn, 3, 0},
+      {"the end of the file in txtfind: no wait", 0, 0, {"x"}, 1, PauseAction::goOn, 0, 1},
+      {"the end of the file in txtfindp: one key, ESC too", 1, 0, {"\x1B", "x"}, 1, PauseAction::goOn, 1, 1},
+      {"ESC typed ahead at the end of the file", 1, 1, {"\x1B", "x"}, 1, PauseAction::endSearch, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ScriptedBackend& machine = installScriptedMachine();
+    settings.interactive = c.interactive;
+    settings.options.reportColour = 3;
+    clearScreen();
+    settings.target.placeToSearch = "C:\\DOCS\\F.TXT";
+    settings.screen.escLineShown = 1;
+    for (const std::string& key : c.keys) machine.pressKey(key, c.waiting ? 0 : 1 << 30);
+    MatchPause pause;
+    PauseStep step = matchPause(pause, 700, c.atEnd);
+    EXPECT_EQ(step.action, c.action) << c.what;
+    EXPECT_EQ(int(machine.screensAtKeyWaits.size()), c.keyWaits) << c.what;
+    EXPECT_EQ(machine.keysLeft(), c.keysLeft) << c.what;
+    if (c.action == PauseAction::goOn) {
+      // The pause is over: row 25 blank, the reminder to be drawn again.
+      EXPECT_EQ(screenLine(25), "") << c.what;
+      EXPECT_EQ(settings.screen.escLineShown, 0) << c.what;
+    } else {
+      // Ending the search is the search's: the key help stays until then.
+      EXPECT_EQ(screenLine(25).substr(1, 8), "ESC-Quit") << c.what;
+      EXPECT_EQ(screenLine(25).substr(67), "F.TXT") << c.what;
+    }
+  }
+  // Without a screen the pause asks nothing and shows nothing.
+  installScriptedMachine(0);
+  MatchPause pause;
+  EXPECT_EQ(matchPause(pause, 700, 0).action, PauseAction::goOn);
+}
+
+TEST(pagePause, givesEndSearchForEscAndGoOnForAnyOtherKey) {
+  struct Case {
+    std::string key;
+    PauseAction action;
+    int cleared;
+  } cases[] = {
+      {"\x1B", PauseAction::endSearch, 0}, {"x", PauseAction::goOn, 1}, {std::string("\0Q", 2), PauseAction::goOn, 1}};
+  for (const Case& c : cases) {
+    ScriptedBackend& machine = installScriptedMachine();
+    settings.options.pausePage = 1;
+    clearScreen();
+    writeLineText("a line");
+    EXPECT_EQ(pagePause(), PauseAction::goOn);  // not on row 24: no pause
+    placeCursor(24, 1);
+    machine.pressKey(c.key);
+    EXPECT_EQ(pagePause(), c.action);
+    EXPECT_EQ(screenLine(1), c.cleared ? "" : "a line");
+    EXPECT_EQ(cursorRow(), c.cleared ? 1 : 24);
+  }
 }

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/run_settings.h"
 #include "machine/machine.h"
 #include "machine/video.h"
 #include "screen/error_tones.h"
+#include "settings/run_settings.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ void showPlaceMessage() {
   placeCursor(placeRow, placeColumn);
   setColour(blinkingYellow, 0);
   errorTones();
-  if (settings.listMode && settings.wildcardMode)
-    writeLineText(settings.placeToSearch + " IS NOT A SEARCH FILE");
-  else if (settings.badExtension)
-    writeLineText(settings.subdirSpec + " INVALID EXTENSION");
+  if (settings.target.route == Route::wildcardList)
+    writeLineText(settings.target.placeToSearch + " IS NOT A SEARCH FILE");
+  else if (settings.target.badExtension)
+    writeLineText(settings.target.subdirSpec + " INVALID EXTENSION");
   else
-    writeLineText(settings.placeToSearch + " IS NOT A FILE");
+    writeLineText(settings.target.placeToSearch + " IS NOT A FILE");
   waitSeconds(4);
 }

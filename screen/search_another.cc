@@ -1,30 +1,18 @@
 // "Search another? (Y/N)": every search of txtfindp ends here.
 #include "screen/search_another.h"
 
-#include "base/errors.h"
-#include "disk/files.h"
-#include "engine/run_settings.h"
-#include "machine/machine.h"
-#include "machine/video.h"
-#include "screen/pauses.h"
-#include "screen/status_row.h"
+#include <string>
 
-void askSearchAnother() {
+#include "machine/machine.h"
+#include "screen/status_row.h"
+#include "settings/run_settings.h"
+
+int askSearchAnother() {
   clearStatusRow();
   putStatusText(29, "Search another? (Y/N)", colourYellow);
   for (;;) {
     std::string key = waitForKey();
-    if (key == "Y" || key == "y") {
-      closeFile(copyFile);
-      closeFile(searchFile);
-      closeFile(listFile);
-      throw DialogueRestart{};
-    }
-    if (key == "N" || key == "n") {
-      clearScreen();
-      closeFile(listFile);
-      if (settings.subdirMode) deleteIfPresent(treeListFile);
-      endProgram(searchEndStatus());
-    }
+    if (key == "Y" || key == "y") return 1;
+    if (key == "N" || key == "n") return 0;
   }
 }

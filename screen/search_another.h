@@ -1,5 +1,6 @@
 // The closing prompt of txtfindp, "Search another? (Y/N)".
 #pragma once
 
-/// Asks on row 25; "Y" restarts the dialogue, "N" ends the program.
-[[noreturn]] void askSearchAnother();
+/// Blanks row 25, asks there and waits for "Y" or "N" in either case (other
+/// keys do nothing): 1 for "Y", 0 for "N".
+int askSearchAnother();

@@ -1,9 +1,9 @@
 // The status-row operations shared by both programs.
 #include "screen/status_row.h"
 
-#include "engine/match_scanner.h"
-#include "engine/run_settings.h"
+#include "base/cp437.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 
 void putStatusText(int column, const std::string& text, int attribute) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -19,11 +19,11 @@ void clearStatusRow() {
 
 void showEscLine() {
   putStatusText(36, "ESC - Quit", colourYellow);
-  settings.escLineShown = 1;
+  settings.screen.escLineShown = 1;
 }
 
 std::string displayFileName(const std::string& place) {
-  std::string name = foldCase(place);
+  std::string name = dosUpperCase(place);
   size_t slash = name.rfind('\\');
   if (slash != std::string::npos) name = name.substr(slash + 1);
   return name;
@@ -34,7 +34,7 @@ void showMatchHelpLine() {
   for (size_t i = 0; i < help.size(); ++i)
     putStatusText(2 + static_cast<int>(i), help.substr(i, 1),
                   help[i] == '|' ? colourLightBlue : colourYellow);
-  std::string name = displayFileName(settings.placeToSearch);
+  std::string name = displayFileName(settings.target.placeToSearch);
   for (int k = 1; k <= 12; ++k) {
     int column = 67 + k;
     if (k <= static_cast<int>(name.size()))

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run_settings.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 
 TEST(statusRow, theReminderStandsAtColumns36To45AndMovesNothing) {
@@ -16,14 +16,14 @@ TEST(statusRow, theReminderStandsAtColumns36To45AndMovesNothing) {
   EXPECT_EQ(rowText(25).substr(35, 10), "ESC - Quit");
   EXPECT_EQ(attributesOf(25, 36, 45), repeatedAttribute(14, 10));
   EXPECT_EQ(attributesOf(25, 35, 35), repeatedAttribute(0x07, 1));
-  EXPECT_EQ(settings.escLineShown, 1);
+  EXPECT_EQ(settings.screen.escLineShown, 1);
   EXPECT_EQ(cursorRow(), 3);
   EXPECT_EQ(cursorColumn(), 7);
   EXPECT_EQ(currentAttribute(), 2);
   clearStatusRow();
   EXPECT_EQ(rowText(25), std::string(80, ' '));
   EXPECT_EQ(rowAttributes(25), std::string(80, '\0'));
-  EXPECT_EQ(settings.escLineShown, 1);
+  EXPECT_EQ(settings.screen.escLineShown, 1);
 }
 
 TEST(statusRow, theKeyHelpHasBlueBarsAndTheFileNameInLightRed) {
@@ -31,7 +31,7 @@ TEST(statusRow, theKeyHelpHasBlueBarsAndTheFileNameInLightRed) {
   clearScreen();
   clearStatusRow();
   pokeCell(25, 80, 'Z', 3);
-  settings.placeToSearch = "C:\\DOCS\\report.txt";
+  settings.target.placeToSearch = "C:\\DOCS\\report.txt";
   showMatchHelpLine();
   EXPECT_EQ(rowText(25).substr(1, 66),
             "ESC-Quit|<ENTER> Next Match|<SPACE> +5 Lines|<BACKSPACE> -5 Lines|");
@@ -48,7 +48,7 @@ TEST(displayFileName, keepsWhatFollowsTheLastBackslash) {
   EXPECT_EQ(displayFileName("c:notes.txt"), "C:NOTES.TXT");
   installScriptedMachine();
   clearStatusRow();
-  settings.placeToSearch = "C:\\averyveryverylongname.txt";
+  settings.target.placeToSearch = "C:\\averyveryverylongname.txt";
   showMatchHelpLine();
   EXPECT_EQ(rowText(25).substr(67, 12), "AVERYVERYVER");
   EXPECT_EQ(cellAt(25, 80), (Cell{' ', 0}));

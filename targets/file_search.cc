@@ -11,18 +11,18 @@
 #include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
 #include "engine/search_driver.h"
 #include "machine/video.h"
-#include "screen/pauses.h"
+#include "settings/run_settings.h"
 #include "targets/recovery.h"
+#include "targets/search_end.h"
 
 namespace {
 
 // Whether the recovery passes `error` over without a word.
 int passedOverSilently(const RunTimeError& error) {
   if (isPathError(error.number))
-    return settings.ignorePathErrors && (settings.interactive || !settings.subdirMode);
+    return settings.target.ignorePathErrors && (settings.interactive || !subdirMode());
   return error.number == errorFileNotFound || settings.interactive;
 }
 
@@ -39,11 +39,11 @@ void reportUnreadableFile(const std::string& path, const RunTimeError& error) {
   if (named.detail.empty()) named.detail = path;
   reportHostFailure(named);
   if (!settings.interactive) endProgram(exitFailure);
-  setColour(settings.reportColour, 0);
+  setColour(settings.options.reportColour, 0);
   writeLineText(horizontalRule());
-  pagePause();
+  pagePauseInRoute();
   writeLineText(unreadableFileLine(path, error));
-  pagePause();
+  pagePauseInRoute();
 }
 
 namespace {
@@ -68,13 +68,14 @@ void searchNamedFile(const std::string& path, int checked) {
   } catch (const RunTimeError& error) {
     closeFile(searchFile);
     passOverFailedOpen(path, error, checked);
-    settings.matchFound = 0;
+    settings.scan.matchFound = 0;
     return;
   }
   try {
-    settings.placeToSearch = path;
-    settings.copyMark = 0;
-    searchOneFile();
+    settings.target.placeToSearch = path;
+    settings.scan.copyMark = 0;
+    const SearchEnd stop = searchOneFile();
+    if (stop != SearchEnd::finished) endSearch(stop);
   } catch (const RunTimeError& error) {
     // A failure of the searched file itself, not of the copy file.
     const std::string name = fileName(searchFile);
@@ -84,5 +85,5 @@ void searchNamedFile(const std::string& path, int checked) {
     if (ofThisFile || !settings.interactive) reportUnreadableFile(path, error);
   }
   closeFile(searchFile);
-  settings.matchFound = 0;
+  settings.scan.matchFound = 0;
 }

@@ -7,7 +7,7 @@
 
 /// Opens `path` as `searchFile`, names the file by it in `placeToSearch`,
 /// sets `copyMark` to 0, runs the per-file driver, closes the file and sets
-/// `matchFound` to 0. `checked` is 1 when an existence check accepted this
+/// `matchFound` to 0; ESC in the file ends the search. `checked` is 1 when an existence check accepted this
 /// very name (a single-file place or list entry): such a file is searched or
 /// the user is told why not. A file that cannot be opened or read ends
 /// txtfind, named on standard error; txtfindp names it in the report area

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "disk/files.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -21,8 +21,8 @@ Outcome searchFailing(int interactive, const std::string& path, int checked) {
   Outcome out;
   ScriptedBackend& machine = installScriptedMachine();
   settings.interactive = interactive;
-  settings.searchText = "X";
-  settings.copyFileOpen = 1;
+  settings.options.searchText = "X";
+  settings.options.copyFileOpen = 1;
   openForAppending(copyFile, "C:\\OUT.TXT");
   clearScreen();
   try {

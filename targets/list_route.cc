@@ -11,15 +11,13 @@
 #include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
-#include "engine/run_settings.h"
-#include "engine/search_driver.h"
 #include "machine/video.h"
-#include "screen/pauses.h"
-#include "screen/search_another.h"
 #include "screen/status_row.h"
+#include "settings/run_settings.h"
 #include "targets/file_search.h"
 #include "targets/places.h"
 #include "targets/recovery.h"
+#include "targets/search_end.h"
 #include "targets/wildcard_route.h"
 
 namespace {
@@ -27,40 +25,30 @@ namespace {
 constexpr size_t entriesAhead = 200;
 
 [[noreturn]] void reportMissingList(const std::string& name) {
-  if (!settings.screenOff) writeLineText(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
+  if (!settings.options.screenOff) writeLineText(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
   endProgram(exitFailure);
 }
 
 void reportMissingEntry(const std::string& entry) {
-  if (settings.screenOff) return;
+  if (settings.options.screenOff) return;
   const std::string second = missingEntryLine(entry);
-  setColour(settings.reportColour, 0);
+  setColour(settings.options.reportColour, 0);
   writeLineText(horizontalRule());
-  pagePause();
+  pagePauseInRoute();
   writeLineText(second);
-  pagePause();
-  if (settings.copyFileOpen) {
+  pagePauseInRoute();
+  if (settings.options.copyFileOpen) {
     writeLine(copyFile, horizontalRule());
-    pagePause();
+    pagePauseInRoute();
     writeLine(copyFile, second);
-    pagePause();
+    pagePauseInRoute();
   }
 }
 
 // One entry that names a single file: searched like the single-file route.
 void searchListedFile() {
-  searchNamedFile(settings.placeToSearch, 1);
+  searchNamedFile(settings.target.placeToSearch, 1);
   if (settings.interactive) clearStatusRow();
-}
-
-[[noreturn]] void endListRoute() {
-  if (settings.interactive) askSearchAnother();
-  clearStatusRow();
-  if (settings.subdirMode) {
-    closeFile(listFile);
-    deleteIfPresent(treeListFile);
-  }
-  endProgram(searchEndStatus());
 }
 
 }  // namespace
@@ -75,9 +63,9 @@ void searchListFile() {
   // txtfind passes path errors over from the start; txtfindp once its list
   // is open, so that a list whose directory has gone is reported as a path
   // not found.
-  if (!settings.interactive) settings.ignorePathErrors = 1;
-  std::string name = settings.placeToSearch;
-  if (!settings.interactive && !settings.subdirMode) name = name.substr(1);
+  if (!settings.interactive) settings.target.ignorePathErrors = 1;
+  std::string name = settings.target.placeToSearch;
+  if (!settings.interactive && !subdirMode()) name = name.substr(1);
   if (!settings.interactive) {
     // A list on a path that is not there is as missing as one that is not a file.
     std::string found;
@@ -92,9 +80,9 @@ void searchListFile() {
     if (!settings.interactive && error.number == errorFileNotFound) reportMissingList(name);
     if (settings.interactive && isPathError(error.number)) throw;
     reportUnreadableFile(name, error);
-    endListRoute();
+    return;
   }
-  settings.ignorePathErrors = 1;
+  settings.target.ignorePathErrors = 1;
   // The list is read some lines ahead, so that the directories of the
   // entries to come are listed and their files read while this one is
   // searched; the entries are searched in their order all the same.
@@ -105,9 +93,9 @@ void searchListFile() {
       if (isWildcardPlace(ahead.back())) readAheadPlace(ahead.back());
     }
     if (ahead.empty()) break;
-    settings.placeToSearch = std::move(ahead.front());
+    settings.target.placeToSearch = std::move(ahead.front());
     ahead.pop_front();
-    const std::string entry = settings.placeToSearch;
+    const std::string entry = settings.target.placeToSearch;
     if (entry.empty()) continue;
     int entryFound = 0;
     runStep([&] { entryFound = !findFirstEntry(entry, 0).empty(); });
@@ -118,5 +106,4 @@ void searchListFile() {
       searchListedFile();
     }
   }
-  endListRoute();
 }

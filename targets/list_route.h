@@ -5,10 +5,11 @@
 #include <string>
 
 /// Searches every entry of the list `placeToSearch` names (a search-list file
-/// given with its "-", or the tree list while `subdirMode` is 1): a wildcard
+/// given with its "-", or the tree list of a subdirectory search): a wildcard
 /// entry by the wildcard route, any other as one file; an entry that matches
-/// no file is reported and passed over. Ends the search.
-[[noreturn]] void searchListFile();
+/// no file is reported and passed over. Returns after the last entry (the
+/// caller ends the search), or when txtfindp cannot read the list.
+void searchListFile();
 
 /// The second of the two lines that report a list entry matching no file
 /// (the first is the horizontal rule).

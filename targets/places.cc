@@ -3,10 +3,17 @@
 // never one file to open by that name.
 #include "targets/places.h"
 
+#include "disk/dir_search.h"
+
 int isWildcardPlace(const std::string& place) {
   for (char c : place)
     if (c == '*' || c == '?') return 1;
   return 0;
+}
+
+Route routeOf(const std::string& place) {
+  if (!place.empty() && place[0] == '-') return isWildcardPlace(place) ? Route::wildcardList : Route::list;
+  return isWildcardPlace(place) ? Route::wildcard : Route::oneFile;
 }
 
 SubdirectoryPlace subdirectoryPlace(const std::string& place) {
@@ -20,3 +27,5 @@ SubdirectoryPlace subdirectoryPlace(const std::string& place) {
   result.spec = place.substr(slash + 1);
   return result;
 }
+
+int placeNamesAFile(const std::string& place) { return !findFirstEntry(place, attrHidden).empty(); }

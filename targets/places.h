@@ -1,11 +1,19 @@
 // What kind of place a place is: the one rule both programs apply to tell a
-// wildcard place and a subdirectory search, and to split the latter.
+// wildcard place and a subdirectory search, to split the latter, and to
+// check that a place names a file.
 #pragma once
 
 #include <string>
 
+#include "settings/run_settings.h"
+
 /// Whether `place` is searched as a wildcard place: a "*" or a "?" in it.
 int isWildcardPlace(const std::string& place);
+
+/// The route of `place` by its text: a leading "-" names a search-list file
+/// (wildcardList when the name holds a wildcard), a wildcard a wildcard
+/// place, anything else one file.
+Route routeOf(const std::string& place);
 
 /// A place given with the subdirectory switch.
 struct SubdirectoryPlace {
@@ -18,3 +26,8 @@ struct SubdirectoryPlace {
 /// What the subdirectory switch makes of `place` (the switch itself already
 /// cut off by the caller).
 SubdirectoryPlace subdirectoryPlace(const std::string& place);
+
+/// Whether the directory search finds an ordinary or a hidden file for
+/// `place`, the first check of a place; a missing directory or drive raises
+/// its path error.
+int placeNamesAFile(const std::string& place);

@@ -1,4 +1,5 @@
-// The one rule of both programs for wildcard and subdirectory places.
+// The one rule of both programs for wildcard and subdirectory places, and
+// the route a place's text gives.
 #include "targets/places.h"
 
 #include <gtest/gtest.h>
@@ -25,4 +26,36 @@ TEST(places, aStarOrAQuestionMarkMakesAWildcardAndSplitsASubdirectoryPlace) {
     EXPECT_EQ(got.base, c.base) << c.place;
     EXPECT_EQ(got.spec, c.spec) << c.place;
   }
+}
+
+TEST(places, theTextOfAPlaceGivesItsRoute) {
+  struct Case {
+    std::string place;
+    Route route;
+  } cases[] = {
+      {"C:\\DOCS\\A.TXT", Route::oneFile},
+      {"C:\\DOCS\\*.TXT", Route::wildcard},
+      {"C:\\SMALL.T?T", Route::wildcard},
+      {"-C:\\LISTS\\WORK.LST", Route::list},
+      {"-C:\\LISTS\\*.LST", Route::wildcardList},
+      {"-C:\\LISTS\\WORK?.LST", Route::wildcardList},
+      {"C:\\DOCS\\A-B.TXT", Route::oneFile},
+      {"", Route::oneFile},
+  };
+  for (const Case& c : cases) EXPECT_EQ(routeOf(c.place), c.route) << c.place;
+  // What the routes say where the code asks for the flags they replace.
+  struct Flags {
+    Route route;
+    int listMode, wildcardMode, subdirMode;
+  } flags[] = {
+      {Route::oneFile, 0, 0, 0},       {Route::wildcard, 0, 1, 0},       {Route::list, 1, 0, 0},
+      {Route::wildcardList, 1, 1, 0},  {Route::subdirectories, 1, 0, 1},
+  };
+  for (const Flags& f : flags) {
+    settings.target.route = f.route;
+    EXPECT_EQ(listMode(), f.listMode) << int(f.route);
+    EXPECT_EQ(wildcardMode(), f.wildcardMode) << int(f.route);
+    EXPECT_EQ(subdirMode(), f.subdirMode) << int(f.route);
+  }
+  settings = RunSettings{};
 }

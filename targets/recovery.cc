@@ -7,31 +7,26 @@
 // refusal is named on standard error once the screen is given back).
 #include "targets/recovery.h"
 
-#include "disk/dir_search.h"
 #include "disk/files.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
 #include "machine/video.h"
 #include "screen/error_tones.h"
-#include "screen/search_another.h"
+#include "settings/run_settings.h"
+#include "targets/temp_lists.h"
 
 namespace {
 
 void recoverTxtfind(const RunTimeError& error) {
   if (isPathError(error.number)) {
-    if (settings.ignorePathErrors && !settings.subdirMode) return;
+    if (settings.target.ignorePathErrors && !subdirMode()) return;
     writeLineText("PATH NOT FOUND - PLEASE CHECK");
-    if (settings.subdirMode) cleanUpTempFiles();
+    tempListsAtEnd(ListsEnd::failureReported);
     endProgram(exitFailure);
   }
   if (error.number == errorFileNotFound) return;
   if (error.number == errorOutOfMemory) {
     writeLineText("NOT ENOUGH MEMORY TO RUN");
-    if (settings.subdirMode && tempListsOurs()) {
-      deleteIfPresent(levelListFile);
-      deleteIfPresent(treeListFile);
-      deleteIfPresent(nextLevelListFile);
-    }
+    tempListsAtEnd(ListsEnd::runCutShort);
     endProgram(exitFailure);
   }
   reportHostFailure(error);
@@ -54,7 +49,7 @@ void reportOnScreenAndRestart(const std::string& message) {
     reportHostFailure(error);
     endProgram(exitFailure);
   }
-  if (settings.subdirMode) cleanUpTempFiles();
+  tempListsAtEnd(ListsEnd::failureReported);
   waitSeconds(4);
   throw DialogueRestart{};
 }
@@ -63,7 +58,7 @@ namespace {
 
 void recoverTxtfindp(const RunTimeError& error) {
   if (isPathError(error.number)) {
-    if (settings.ignorePathErrors) return;
+    if (settings.target.ignorePathErrors) return;
     reportOnScreenAndRestart("PATH NOT FOUND - PLEASE CHECK  ");
   }
   if (error.number != errorFileNotFound) reportHostFailure(error);
@@ -83,22 +78,4 @@ void recoverFromError(const RunTimeError& error) {
     recoverTxtfindp(error);
   else
     recoverTxtfind(error);
-}
-
-int tempListsOurs() {
-  if (fileLocked()) return 1;
-  // Lists that another search holds are left alone; any others are the
-  // remains of an earlier run and may go.
-  try {
-    return findFirstEntry(treeListFile, 0).empty() ? 1 : lockFile(treeListFile);
-  } catch (const RunTimeError&) {
-    return 0;
-  }
-}
-
-void cleanUpTempFiles() {
-  closeFile(listFile);
-  if (!tempListsOurs()) return;
-  deleteIfPresent(levelListFile);
-  deleteIfPresent(treeListFile);
 }

@@ -1,5 +1,5 @@
-// The error recovery of each program and the clean-up of the temporary
-// list files of a subdirectory search.
+// The error recovery of each program: what each run-time error shows, and
+// whether the run goes on, starts afresh or ends.
 #pragma once
 
 #include <string>
@@ -20,14 +20,6 @@ void runStep(Step step) {
     recoverFromError(error);
   }
 }
-
-/// Whether the temporary lists are this run's to change: it holds their
-/// lock, or no other run does (it then takes the lock).
-int tempListsOurs();
-
-/// Closes the list file and deletes the level list and the tree list where
-/// they exist, unless another search holds them.
-void cleanUpTempFiles();
 
 /// Writes the line on standard error that names a failure's file and reason.
 void reportHostFailure(const RunTimeError& error);

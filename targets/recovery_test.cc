@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run_settings.h"
-#include "screen/search_another.h"
+#include "settings/run_settings.h"
+#include "targets/temp_lists.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -59,8 +59,8 @@ TEST_F(Recovery, decidesByTheErrorNumber) {
   };
   for (const Case& c : cases) {
     SetUp();
-    settings.ignorePathErrors = c.ignorePathErrors;
-    settings.subdirMode = c.subdirMode;
+    settings.target.ignorePathErrors = c.ignorePathErrors;
+    settings.target.route = c.subdirMode ? Route::subdirectories : Route::oneFile;
     EXPECT_EQ(recover(c.number), c.status) << c.number;
     EXPECT_EQ(machine->output, c.output) << c.number;
     EXPECT_EQ(tempFilesLeft(), c.tempFilesLeft) << c.number << " " << c.subdirMode;

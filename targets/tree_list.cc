@@ -1,10 +1,10 @@
-// The directory list builder. The walk goes breadth first: the level list
-// C:\DRCT$$$$.DAT names the directories of the level being read, and those
-// found below them go to C:\DRCT$$$3.DAT, which is then copied over the level
-// list (directly: no command processor is started). Each level's places are
-// sorted in memory and merged into a sorted run in an unnamed scratch file,
-// so memory holds one level's places, never the whole tree, and any number
-// of directories fits.
+// The directory list builder. The walk goes breadth first through the
+// temporary lists: the level list names the directories of the level being
+// read, and those found below them go to the next-level list, which is then
+// copied over the level list (directly: no command processor is started).
+// Each level's places are sorted in memory and merged into a sorted run in
+// an unnamed scratch file, so memory holds one level's places, never the
+// whole tree, and any number of directories fits.
 #include "targets/tree_list.h"
 
 #include <algorithm>
@@ -16,9 +16,10 @@
 #include "base/errors.h"
 #include "disk/dir_search.h"
 #include "disk/files.h"
-#include "engine/run_settings.h"
 #include "machine/machine.h"
+#include "settings/run_settings.h"
 #include "targets/recovery.h"
+#include "targets/temp_lists.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void mergeLevel(Walk& walk) {
 // the level would be read again without end; the build fails instead.
 void copyNextLevel() {
   try {
-    copyFileContents(nextLevelListFile, levelListFile);
+    copyNextLevelList();
   } catch (const RunTimeError& error) {
     if (isPathError(error.number)) throw;
     raiseError(error.number, "the list of directories could not be copied: " + error.detail);
@@ -98,13 +99,10 @@ void copyNextLevel() {
 // txtfindp says so on its screen and asks again.
 [[noreturn]] void refuseTempListsInUse() {
   if (settings.interactive) reportOnScreenAndRestart("ANOTHER SEARCH IS USING DRIVE C - TRY LATER  ");
-  writeErrorMessage(std::string("txtfind: another search is using drive C's temporary files (") + treeListFile +
+  writeErrorMessage("txtfind: another search is using drive C's temporary files (" + treeListName() +
                     "); try again when it has ended");
   endProgram(exitFailure);
 }
-
-// What the tree list was when this run last wrote it, to know it again.
-std::string writtenTreeList;
 
 // A place whose text holds a line end or a Ctrl-Z cannot be a line of the
 // lists: it would split into other places (a bare "*" among them, which
@@ -119,15 +117,15 @@ std::string writtenTreeList;
 // The walk itself; a failure leaves its files open for the caller to close.
 void walkTree() {
   int level = freeFileNumber();
-  openForWriting(level, levelListFile);
+  createTempList(level, TempList::level);
   int tree = freeFileNumber();
-  openForWriting(tree, treeListFile);
+  createTempList(tree, TempList::tree);
 
-  std::string base = settings.subdirBase;
+  std::string base = settings.target.subdirBase;
   while (!base.empty() && base.back() == '\\') base.pop_back();
   base += '\\';
   Walk walk;
-  walk.spec = "\\" + settings.subdirSpec;
+  walk.spec = "\\" + settings.target.subdirSpec;
   // The starting directory must be there: its failure is the search's.
   listDirectory(walk, base + "*.*", level, 0);
   closeFile(level);
@@ -135,9 +133,9 @@ void walkTree() {
 
   for (;;) {
     level = freeFileNumber();
-    openTextForReading(level, levelListFile);
+    readTempList(level, TempList::level);
     int next = freeFileNumber();
-    openForWriting(next, nextLevelListFile);
+    createTempList(next, TempList::nextLevel);
     if (fileLength(level) == 0) {
       closeFile(next);
       break;
@@ -168,8 +166,7 @@ void walkTree() {
   while (!atEndOfText(walk.run)) writeLine(tree, readLine(walk.run));
   closeFile(walk.run);
   closeFile(tree);
-  deleteFile(levelListFile);
-  deleteFile(nextLevelListFile);
+  removeLevelLists();
 }
 
 // The build failed with `error`. However it failed, nothing of it stays:
@@ -183,9 +180,7 @@ void walkTree() {
       closeAllFiles();
     } catch (const RunTimeError&) {
     }
-    deleteIfPresent(levelListFile);
-    deleteIfPresent(treeListFile);
-    deleteIfPresent(nextLevelListFile);
+    tempListsAtEnd(ListsEnd::walkFailed);
   }
   if (settings.interactive && !isPathError(error.number)) {
     reportHostFailure(error);
@@ -197,33 +192,30 @@ void walkTree() {
 }  // namespace
 
 void buildDirectoryList() {
-  if (!fitsOnALine(settings.subdirBase) || !fitsOnALine(settings.subdirSpec)) refusePlaceThatBreaksLines();
+  if (!fitsOnALine(settings.target.subdirBase) || !fitsOnALine(settings.target.subdirSpec))
+    refusePlaceThatBreaksLines();
   int locked = 0;
   try {
-    locked = lockFile(treeListFile);
+    locked = lockTempLists();
   } catch (const RunTimeError& error) {
     failBuild(error, 0);  // (a link at the list's name, say): nothing is this run's to remove
   }
   if (!locked) refuseTempListsInUse();
-  writtenTreeList.clear();
+  noteTreeListWritten(0);
   try {
     walkTree();
   } catch (const RunTimeError& error) {
     failBuild(error, 1);
   }
-  writtenTreeList = fileIdentity(treeListFile);
+  noteTreeListWritten(1);
+}
+
+void takeTreeListAsPlace() {
+  settings.target.route = Route::subdirectories;
+  settings.target.placeToSearch = treeListName();
 }
 
 int holdTreeListAgain() {
-  if (!lockFile(treeListFile)) refuseTempListsInUse();
-  return !writtenTreeList.empty() && fileIdentity(treeListFile) == writtenTreeList;
-}
-
-void releaseTempLists() { unlockFile(); }
-
-void removeTempLists() {
-  if (!tempListsOurs()) return;
-  deleteIfPresent(levelListFile);
-  deleteIfPresent(treeListFile);
-  deleteIfPresent(nextLevelListFile);
+  if (!lockTempLists()) refuseTempListsInUse();
+  return treeListStillOurs();
 }

@@ -14,7 +14,7 @@
 #include "base/errors.h"
 #include "cli/txtfind_run.h"
 #include "disk/files.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
 #include "tests/support/error_of.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
@@ -26,9 +26,9 @@ class TreeList : public ::testing::Test {
   void SetUp() override { machine = &installScriptedMachine(); }
   // Builds the tree list of `base` and `spec`; the run-time error, or 0.
   int build(const std::string& base, const std::string& spec) {
-    settings.subdirMode = 1;
-    settings.subdirBase = base;
-    settings.subdirSpec = spec;
+    settings.target.route = Route::subdirectories;
+    settings.target.subdirBase = base;
+    settings.target.subdirSpec = spec;
     return errorOf([] { buildDirectoryList(); });
   }
   // The lines of the tree list, without their CR LF.

@@ -4,12 +4,7 @@
 
 #include "disk/dir_search.h"
 #include "disk/drives.h"
-#include "disk/files.h"
-#include "engine/run_settings.h"
-#include "engine/search_driver.h"
-#include "screen/pauses.h"
-#include "screen/search_another.h"
-#include "screen/status_row.h"
+#include "settings/run_settings.h"
 #include "targets/file_search.h"
 #include "targets/recovery.h"
 
@@ -23,9 +18,9 @@ std::string directoryPrefix(const std::string& place) {
 
 void searchWildcardPlace() {
   std::string name;
-  runStep([&] { name = findFirstEntry(settings.placeToSearch, attrHidden); });
+  runStep([&] { name = findFirstEntry(settings.target.placeToSearch, attrHidden); });
   if (name.empty()) return;
-  const std::string prefix = directoryPrefix(settings.placeToSearch);
+  const std::string prefix = directoryPrefix(settings.target.placeToSearch);
   std::string path;  // one string for all the paths: a tree has many
   while (!name.empty()) {
     path.assign(prefix);
@@ -33,11 +28,7 @@ void searchWildcardPlace() {
     searchNamedFile(path, 0);
     name = findNextEntry();
   }
-  if (!settings.startDirectory.empty() && settings.startDirectory.back() == '\\')
-    settings.startDirectory = "\\";
-  runStep([] { changeDirectory(settings.startDirectory); });
-  if (settings.listMode) return;
-  if (settings.interactive) askSearchAnother();
-  clearStatusRow();
-  endProgram(searchEndStatus());
+  if (!settings.target.startDirectory.empty() && settings.target.startDirectory.back() == '\\')
+    settings.target.startDirectory = "\\";
+  runStep([] { changeDirectory(settings.target.startDirectory); });
 }

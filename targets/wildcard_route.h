@@ -9,5 +9,6 @@
 std::string directoryPrefix(const std::string& place);
 
 /// Searches every file matching `placeToSearch` (ordinary and hidden files),
-/// then returns to the start directory; ends the search unless `listMode`.
+/// then returns to the start directory; at once when none matches. The
+/// caller ends the search (the list route goes on with its next entry).
 void searchWildcardPlace();

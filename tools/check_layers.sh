@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-declare -A allowed
+declare -A allowed=()
 while IFS= read -r row; do
   folder=$(sed -n 's/^| `\([a-z_]*\)\/` |.*/\1/p' <<< "$row")
   [ -n "$folder" ] || continue

@@ -5,7 +5,7 @@
 
 #include "base/cp437.h"
 #include "disk/files.h"
-#include "engine/run_settings.h"
+#include "settings/run_settings.h"
 #include "interactive/txtfindp_run.h"
 #include "machine/video.h"
 

@@ -1,0 +1,159 @@
+// Listings of directories: each entry named in DOS form, its kind known
+// before any entry is returned, the whole put in DOS order.
+#include "disk/directory_listing.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/cp437.h"
+#include "disk/dos_names.h"
+
+namespace {
+
+using Names = DirectoryListing::Names;
+using Entry = DirectoryListing::Entry;
+
+// DOS lists the directories before the files, each group in the byte order
+// of the upper-case names; equal upper-case names ("a.txt", "A.TXT") fall
+// back on their own bytes so that the order never depends on the host's.
+bool inDosOrder(const Names& names, const Entry& a, const Entry& b) {
+  if (a.isDirectory != b.isDirectory) return a.isDirectory;
+  if (int c = names[a.upperDos].compare(names[b.upperDos])) return c < 0;
+  if (int c = names[a.dos].compare(names[b.dos])) return c < 0;
+  return names[a.host] < names[b.host];
+}
+
+// The sort below moves small keys and compares 16 bytes of the upper-case
+// names as two integers; only entries that agree on them go on to the next
+// 16 (a name holds no NUL, so the zero padding of a shorter name sorts it
+// first, as the string compare does). Over 100,000 names this took a
+// quarter to a half of the time of a plain sort by inDosOrder.
+struct SortKey {
+  uint64_t high, low;
+  uint32_t index;
+};
+using SortKeys = std::vector<SortKey>::iterator;
+
+uint64_t bytesAt(std::string_view s, size_t from) {
+  uint64_t word = 0;
+  for (size_t k = from; k < from + 8; ++k) word = word << 8 | (k < s.size() ? uint8_t(s[k]) : 0);
+  return word;
+}
+
+// Sorts the keys of entries of one group that agree on `depth` bytes.
+void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, const std::vector<Entry>& entries) {
+  for (SortKeys key = begin; key != end; ++key) {
+    std::string_view name = names[entries[key->index].upperDos];
+    key->high = bytesAt(name, depth);
+    key->low = bytesAt(name, depth + 8);
+  }
+  std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
+  for (SortKeys run = begin; run != end;) {
+    SortKeys runEnd = run + 1;
+    while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
+    if (runEnd - run > 1) {
+      if (entries[run->index].upperDos.length <= depth + 16)  // the same upper-case name
+        std::sort(run, runEnd, [&](const SortKey& a, const SortKey& b) {
+          return inDosOrder(names, entries[a.index], entries[b.index]);
+        });
+      else
+        sortFrom(run, runEnd, depth + 16, names, entries);
+    }
+    run = runEnd;
+  }
+}
+
+}  // namespace
+
+Names::Ref Names::add(std::string_view name) {
+  Ref ref{uint32_t(bytes.size()), uint32_t(name.size())};
+  bytes += name;
+  return ref;
+}
+
+DirectoryListing::~DirectoryListing() {
+  if (fd >= 0) close(fd);
+}
+
+std::string directoryIdentity(const struct stat& info) {
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+std::shared_ptr<DirectoryListing> startDirectoryListing(const std::string& hostDirectory, const struct stat& info) {
+  auto listing = std::make_shared<DirectoryListing>();
+  listing->directory = hostDirectory;
+  listing->identity = directoryIdentity(info);
+  listing->modified = info.st_mtim;
+  listing->settled = listingSettled(info.st_mtim);
+  return listing;
+}
+
+void addListingEntry(DirectoryListing& listing, const char* name, unsigned char type, int stored) {
+  std::string host = name;
+  if (host == "." || host == "..") return;
+  // A DOS name never ends in a blank or a dot: a host's "END." is listed as
+  // END, as DOS lists it (it opens again either way).
+  std::string dos(cleanedNameView(hostNameToDos(host)));
+  std::string upperDos = dosUpperCase(dos);
+  Entry entry;
+  entry.host = listing.names.add(host);
+  entry.dos = dos == host ? entry.host : listing.names.add(dos);
+  entry.upperDos = upperDos == dos ? entry.dos : listing.names.add(upperDos);
+  // The order needs to know the directories before any entry is returned.
+  // The host's entry type tells that without a stat, except for a link
+  // (which counts as what it points to) or on a file system that gives no
+  // type; there the stat is done now.
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat target;
+    entry.kind = stat(hostPathIn(listing.directory, host).c_str(), &target) == 0 ? kindOf(target) : kindOther;
+  } else {
+    entry.kind = type == DT_DIR ? kindDirectory : type == DT_REG ? kindFile : kindOther;
+  }
+  entry.isDirectory = entry.kind == kindDirectory;
+  // A directory's attributes are its stored ones over the host's: when a
+  // thread has asked for them, nothing more is asked.
+  if (entry.isDirectory && stored != -2) entry.attributes = attributesFor(kindDirectory, host, stored, 1, nullptr);
+  listing.entries.push_back(entry);
+}
+
+void sortInDosOrder(DirectoryListing& listing) {
+  // The entries move as the keys sort, so that find-next then walks them in
+  // memory order.
+  std::vector<Entry>& entries = listing.entries;
+  std::vector<SortKey> keys(entries.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) keys[i].index = i;
+  SortKeys files = std::partition(keys.begin(), keys.end(), [&entries](const SortKey& key) {
+    return entries[key.index].isDirectory;
+  });
+  sortFrom(keys.begin(), files, 0, listing.names, entries);
+  sortFrom(files, keys.end(), 0, listing.names, entries);
+  std::vector<Entry> sorted;
+  sorted.reserve(keys.size());
+  for (const SortKey& key : keys) sorted.push_back(entries[key.index]);
+  entries = std::move(sorted);
+}
+
+int listingStands(const DirectoryListing& listing, const std::string& hostDirectory, const struct stat& info) {
+  return listing.settled && listing.directory == hostDirectory && listing.modified.tv_sec == info.st_mtim.tv_sec &&
+         listing.modified.tv_nsec == info.st_mtim.tv_nsec && listing.identity == directoryIdentity(info);
+}
+
+std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
+                                                      const std::vector<HostEntry>& entries,
+                                                      const std::string& namePattern, std::vector<std::string>& files) {
+  std::shared_ptr<DirectoryListing> listing = startDirectoryListing(hostDirectory, info);
+  listing->readAhead = 1;
+  listing->names.bytes.reserve(entries.size() * 16);
+  listing->entries.reserve(entries.size());
+  for (const HostEntry& entry : entries) addListingEntry(*listing, entry.name.c_str(), entry.type, entry.stored);
+  sortInDosOrder(*listing);
+  if (!namePattern.empty())
+    for (const Entry& entry : listing->entries)
+      if (entry.kind == kindFile && nameMatchesPattern(listing->names[entry.dos], namePattern))
+        files.emplace_back(listing->names[entry.host]);
+  return listing;
+}

@@ -1,0 +1,87 @@
+// What a directory's listing is and how it is made: its entries in the
+// order DOS returns them, their names in one buffer, made on whichever
+// thread listed the directory (the program's own, or a read-ahead thread).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "disk/attributes.h"
+#include "disk/host_directory.h"
+
+/// One directory listed whole, in DOS order, with what is known of each
+/// entry's attributes.
+struct DirectoryListing {
+  /// The names of a listing, in one buffer (one allocation for the whole
+  /// directory rather than three strings an entry: with 100,000 long names
+  /// the allocations and frees cost more than the sort).
+  struct Names {
+    std::string bytes;
+
+    struct Ref {
+      uint32_t at = 0, length = 0;
+    };
+    /// Where `name`, added at the end, stands.
+    Ref add(std::string_view name);
+    /// The name at `ref`.
+    std::string_view operator[](Ref ref) const { return std::string_view(bytes).substr(ref.at, ref.length); }
+  };
+
+  struct Entry {
+    Names::Ref host;
+    Names::Ref dos;       ///< hostNameToDos(host), cleaned: what the search returns
+    Names::Ref upperDos;  ///< dosUpperCase(dos): what orders it
+    bool isDirectory = false;
+    EntryKind kind = kindOther;
+    int selective = -1;   ///< the attributes but for the host's read-only bit; -1 until read
+    int attributes = -1;  ///< all of them; -1 until read
+  };
+
+  DirectoryListing() = default;
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
+  ~DirectoryListing();
+
+  int fd = -1;            ///< the directory, open while the listing is in use
+  std::string directory;  ///< host directory
+  std::string identity;   ///< its device and inode
+  timespec modified{};
+  int settled = 0;        ///< made long enough after the directory's last change
+  int readAhead = 0;      ///< a read-ahead thread listed it, and read its files
+  Names names;
+  std::vector<Entry> entries;
+};
+
+/// The identity of a directory by its stat `info` (device and inode), as a
+/// listing keeps it.
+std::string directoryIdentity(const struct stat& info);
+
+/// A listing of `hostDirectory` as its stat `info` finds it, with no entries
+/// yet; never fails.
+std::shared_ptr<DirectoryListing> startDirectoryListing(const std::string& hostDirectory, const struct stat& info);
+
+/// Adds the host entry `name` of host type `type` to `listing` ("." and ".."
+/// are left out); `stored` is a directory's user.DOSATTRIB bits when asked
+/// (-1: none), -2 when not. A link, or an entry of no type, is looked at.
+void addListingEntry(DirectoryListing& listing, const char* name, unsigned char type, int stored = -2);
+
+/// Puts the entries of `listing` in DOS order: directories first, then
+/// files, each in the byte order of their upper-case DOS names.
+void sortInDosOrder(DirectoryListing& listing);
+
+/// Whether `listing` stands for `hostDirectory` as its stat `info` finds it
+/// now: made settled, of the same directory, unchanged since.
+int listingStands(const DirectoryListing& listing, const std::string& hostDirectory, const struct stat& info);
+
+/// The listing of `hostDirectory` from its stat and entries, made whole on
+/// the calling thread; `files` gets the host names of its regular files
+/// whose DOS names match `namePattern` (none when it is empty), in the order
+/// the directory search returns them.
+std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
+                                                      const std::vector<HostEntry>& entries,
+                                                      const std::string& namePattern, std::vector<std::string>& files);

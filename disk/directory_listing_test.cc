@@ -1,0 +1,101 @@
+// Listings made from a directory's host entries: in DOS order, with the
+// files a pattern takes, and standing only for the directory as it was.
+#include "disk/directory_listing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names dosNamesOf(const DirectoryListing& listing) {
+  Names names;
+  for (const DirectoryListing::Entry& entry : listing.entries) names.emplace_back(listing.names[entry.dos]);
+  return names;
+}
+
+std::shared_ptr<DirectoryListing> listingOf(const std::string& host, const std::string& pattern, Names& files,
+                                            int subdirectoryAttributes = 0) {
+  struct stat info{};
+  std::vector<HostEntry> entries;
+  int error = 0;
+  EXPECT_TRUE(listHostDirectory(host, subdirectoryAttributes, info, entries, error)) << error;
+  return makeDirectoryListing(host, info, entries, pattern, files);
+}
+
+}  // namespace
+
+TEST(makeDirectoryListing, ordersTheEntriesAsDosAndNamesTheMatchingFilesInThatOrder) {
+  TempDrive drive;
+  for (const char* name : {"b.txt", "A.TXT", "c.dat", "END.", "café.txt"}) drive.write(name, "");
+  drive.makeDirectory("zdir");
+  drive.makeDirectory("Adir.txt");
+  ASSERT_EQ(symlink("b.txt", drive.host("link.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo(drive.host("pipe.txt").c_str(), 0644), 0);
+  Names files;
+  std::shared_ptr<DirectoryListing> listing = listingOf(drive.root(), "*.TXT", files);
+  EXPECT_EQ(dosNamesOf(*listing), (Names{"Adir.txt", "zdir", "A.TXT", "b.txt", "c.dat", "caf\x82.txt", "END",
+                                         "link.txt", "pipe.txt"}));
+  // Only regular files (a link counts as what it points to), as the host names them.
+  EXPECT_EQ(files, (Names{"A.TXT", "b.txt", "café.txt", "link.txt"}));
+  EXPECT_EQ(listing->readAhead, 1);
+  EXPECT_EQ(listing->directory, drive.root());
+  Names none;
+  listingOf(drive.root(), "", none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(makeDirectoryListing, givesTheDirectoriesTheirStoredAttributesWhenTheyWereAsked) {
+  TempDrive drive;
+  drive.makeDirectory("plain");
+  drive.makeDirectory("hid");
+  drive.setDosAttributes("hid", "0x12");
+  if (testing::Test::IsSkipped()) return;
+  Names files;
+  struct Row {
+    int asked;
+    int plain, hid;
+  };
+  const Row rows[] = {{1, attrDirectory, attrDirectory | attrHidden}, {0, -1, -1}};
+  for (const Row& row : rows) {
+    std::shared_ptr<DirectoryListing> listing = listingOf(drive.root(), "", files, row.asked);
+    ASSERT_EQ(dosNamesOf(*listing), (Names{"hid", "plain"}));
+    EXPECT_EQ(listing->entries[0].attributes, row.hid) << row.asked;
+    EXPECT_EQ(listing->entries[1].attributes, row.plain) << row.asked;
+  }
+}
+
+TEST(listingStands, onlyForTheSameDirectoryUnchangedAndSettled) {
+  TempDrive drive;
+  drive.write("D/A.TXT", "");
+  drive.write("E/A.TXT", "");
+  struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  for (const char* d : {"D", "E"}) ASSERT_EQ(utimensat(AT_FDCWD, drive.host(d).c_str(), hourAgo, 0), 0);
+  struct stat d{}, e{};
+  ASSERT_EQ(stat(drive.host("D").c_str(), &d), 0);
+  ASSERT_EQ(stat(drive.host("E").c_str(), &e), 0);
+  std::shared_ptr<DirectoryListing> listing = startDirectoryListing(drive.host("D"), d);
+  struct stat later = d;
+  later.st_mtim.tv_nsec += 1;
+  struct stat other = d;
+  other.st_ino = e.st_ino;
+  EXPECT_TRUE(listingStands(*listing, drive.host("D"), d));
+  EXPECT_FALSE(listingStands(*listing, drive.host("E"), d));
+  EXPECT_FALSE(listingStands(*listing, drive.host("D"), later));
+  EXPECT_FALSE(listingStands(*listing, drive.host("D"), other));
+  // Made in the clock tick of the directory's last change: never taken on trust.
+  drive.write("D/B.TXT", "");
+  ASSERT_EQ(stat(drive.host("D").c_str(), &d), 0);
+  std::shared_ptr<DirectoryListing> unsettled = startDirectoryListing(drive.host("D"), d);
+  EXPECT_EQ(unsettled->settled, 0);
+  EXPECT_FALSE(listingStands(*unsettled, drive.host("D"), d));
+}

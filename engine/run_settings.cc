@@ -1,4 +1,0 @@
-// The one instance of the run settings.
-#include "engine/run_settings.h"
-
-RunSettings settings;
