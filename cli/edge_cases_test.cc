@@ -69,12 +69,7 @@ TEST_F(EdgeCases, namesWithBlanksAndWithCharactersCodePage437Lacks) {
   drive.write("N/A B.TXT", "main blank");
   drive.write("N/\xE6\x97\xA5\xE6\x9C\xAC.TXT", "main nihon");
   drive.write("L.LST", "C:\\N\\A B.TXT\r\nC:\\N\\??.TXT\r\n");
-  auto headers = [&] {
-    std::vector<std::string> names;
-    for (const std::string& line : machine->output)
-      if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
-    return names;
-  };
+  auto headers = [&] { return fileHeaders(machine->output); };
   report({"C:\\N\\*.TXT", "\"main\""}, 0);
   // A character the code page lacks is shown as "?", so the name can be typed back.
   EXPECT_EQ(headers(), (std::vector<std::string>{"C:\\N\\??.TXT", "C:\\N\\A B.TXT"}));

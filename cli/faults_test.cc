@@ -87,13 +87,6 @@ Outcome runAsUser(const TempDrive& drive, const std::vector<std::string>& argume
   return outcome;
 }
 
-std::vector<std::string> fileHeaders(const std::vector<std::string>& output) {
-  std::vector<std::string> names;
-  for (const std::string& line : output)
-    if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
-  return names;
-}
-
 // Whether a child of this process can become the user nobody (a container
 // may keep root from changing its user).
 bool canBecomeNobody() {

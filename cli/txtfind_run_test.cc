@@ -313,10 +313,8 @@ TEST_F(Txtfind, aQuestionMarkMakesAWildcardPlaceThatTheSubdirectorySwitchTakes) 
   drive.write("DEEP/L1/L2/L3/L4/LONG.TXT", "no zebrafish here: the name is longer than one character");
   machine = &installScriptedMachine(0);
   EXPECT_EQ(run({"C:\\DEEP\\L1\\L2\\L3\\?.TXT", "\"zebrafish\"", "-r"}), 0);
-  std::vector<std::string> headers;
-  for (const std::string& line : machine->output)
-    if (line.rfind("FILE: ", 0) == 0) headers.push_back(line);
-  EXPECT_EQ(headers, (std::vector<std::string>{"FILE: C:\\DEEP\\L1\\L2\\L3\\A.TXT", "FILE: C:\\DEEP\\L1\\L2\\L3\\L4\\B.TXT"}));
+  EXPECT_EQ(fileHeaders(machine->output),
+            (std::vector<std::string>{"C:\\DEEP\\L1\\L2\\L3\\A.TXT", "C:\\DEEP\\L1\\L2\\L3\\L4\\B.TXT"}));
 }
 
 TEST_F(Txtfind, anEndWithNothingOnTheScreenSaysWhyOnStandardError) {

@@ -116,7 +116,7 @@ SearchEnd searchOneFile() {
     if (!settings.screen.escLineShown && escLineWanted) showEscLine();
     return takeKeys(1);
   };
-  const int64_t file = ++settings.filesSearched;
+  const int64_t file = ++settings.scan.filesSearched;
   for (;;) {
     // A run of pieces known to hold no occurrence is one step: its count,
     // the indicator as its steps leave it, the reminder, the keys its pieces

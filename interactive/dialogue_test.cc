@@ -9,6 +9,7 @@
 #include "machine/video.h"
 #include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -45,41 +46,9 @@ class Txtfindp : public ::testing::Test {
   ScriptedBackend* machine = nullptr;
 };
 
-TEST_F(Txtfindp, drawsTheTitleScreenCellByCell) {
+TEST_F(Txtfindp, drawsTheTitleScreenAsItsPicture) {
   EXPECT_EQ(run(), -1);
-  const VideoMemory& s = waitScreen(0);
-  EXPECT_EQ(rowOf(s, 3).substr(4, 72), "\xC9" + std::string(70, '\xCD') + "\xBB");
-  EXPECT_EQ(attributesOfScreen(s, 3, 5, 76), repeatedAttribute(1, 72));
-  EXPECT_EQ(rowOf(s, 4).substr(4, 72), "\xBA \xC9" + std::string(66, '\xCD') + "\xBB \xBA");
-  EXPECT_EQ(attributesOfScreen(s, 4, 5, 5) + attributesOfScreen(s, 4, 7, 74) + attributesOfScreen(s, 4, 76, 76),
-            repeatedAttribute(1, 1) + repeatedAttribute(3, 68) + repeatedAttribute(1, 1));
-  EXPECT_EQ(rowOf(s, 23).substr(4, 72), "\xC8" + std::string(70, '\xCD') + "\xBC");
-  EXPECT_EQ(rowOf(s, 22).substr(6, 68), "\xC8" + std::string(66, '\xCD') + "\xBC");
-  struct Text {
-    int row, column, colour;
-    std::string text;
-  } texts[] = {
-      {6, 23, 2, "** TXTFINDP - TEXT SEARCH PROGRAM **"},
-      {9, 15, 12, "ENTER TEXT TO SEARCH FOR: "},
-      {10, 15, 12, "(Q)uit, (?)-HELP, (/c)-Color selection"},
-      {12, 15, 12, "ENTER PAUSE MODE (P,T,N,Q): "},
-      {13, 15, 12, "(P)ause-page, (T)ext-match pause"},
-      {14, 15, 12, "(N)one, (Q)uit"},
-      {16, 15, 12, "ENTER PLACE TO SEARCH: "},
-      {17, 15, 12, "Directory/file(full path) [/r](subdirs) or (-)search file"},
-      {19, 15, 12, "COPY FILE: "},
-      {20, 15, 12, "Full path or (N)one, (Q)uit"},
-      {21, 27, 13, "  Enter Data,  Press <ENTER>  "},
-  };
-  for (const Text& t : texts) {
-    EXPECT_EQ(rowOf(s, t.row).substr(t.column - 1, t.text.size()), t.text) << t.row;
-    EXPECT_EQ(attributesOfScreen(s, t.row, t.column, t.column + int(t.text.size()) - 1),
-              repeatedAttribute(t.colour, int(t.text.size())))
-        << t.row;
-  }
-  EXPECT_EQ(attributesOfScreen(s, 7, 25, 25), repeatedAttribute(2, 1));  // the credit line
-  EXPECT_EQ(s.cells[0].attribute, 0x01);                                 // cleared in blue on black
-  EXPECT_EQ(rowOf(s, 25), std::string(80, ' '));
+  EXPECT_EQ(differenceFromPicture(waitScreen(0), "txtfindp_title"), "");
 }
 
 TEST_F(Txtfindp, theAnswersAreTypedInGreenAtTheirFields) {
@@ -315,11 +284,8 @@ TEST_F(Txtfindp, aFileTheHostRefusesIsPassedOverAndTheRouteGoesOn) {
   answer({"main", "n", "C:\\NOTES\\*.TXT", ""});
   press("n");
   EXPECT_EQ(run(), 0);
-  std::vector<std::string> headers;
-  for (int row = 1; row <= 24; ++row)
-    if (rowOf(machine->screensAtKeyWaits.back(), row).rfind("FILE: ", 0) == 0)
-      headers.push_back(rowOf(machine->screensAtKeyWaits.back(), row).substr(0, 20));
-  EXPECT_EQ(headers, (std::vector<std::string>{"FILE: C:\\NOTES\\A.TXT", "FILE: C:\\NOTES\\C.TXT"}));
+  EXPECT_EQ(fileHeaders(machine->screensAtKeyWaits.back()),
+            (std::vector<std::string>{"C:\\NOTES\\A.TXT", "C:\\NOTES\\C.TXT"}));
   // Named at its turn, between the two files searched.
   int named = 0;
   for (int row = 1; row <= 24; ++row) {
@@ -340,22 +306,16 @@ TEST_F(Txtfindp, aPlaceTheCheckAcceptsIsSearchedWhateverBlanksDotOrQuestionMarkI
     const char* copyFile;
     std::vector<std::string> headers;
   } cases[] = {
-      {"C:\\SMALL.TXT ", "", {"FILE: C:\\SMALL.TXT"}},
-      {"C:\\SMALL.T?T", "", {"FILE: C:\\SMALL.TXT"}},
-      {"-C:\\L.LST", "C:\\TRAIL.TXT  ", {"FILE: C:\\SMALL.TXT", "FILE: C:\\NOTES\\A.TXT."}},
+      {"C:\\SMALL.TXT ", "", {"C:\\SMALL.TXT"}},
+      {"C:\\SMALL.T?T", "", {"C:\\SMALL.TXT"}},
+      {"-C:\\L.LST", "C:\\TRAIL.TXT  ", {"C:\\SMALL.TXT", "C:\\NOTES\\A.TXT."}},
   };
   for (const Case& c : cases) {
     machine = &installScriptedMachine();
     answer({"main", "n", c.place, c.copyFile});
     press("n");
     EXPECT_EQ(run(), 0) << c.place;
-    std::vector<std::string> headers;
-    for (int row = 1; row <= 24; ++row) {
-      std::string line = rowOf(lastWaitScreen(), row);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      if (line.rfind("FILE: ", 0) == 0) headers.push_back(line);
-    }
-    EXPECT_EQ(headers, c.headers) << c.place;
+    EXPECT_EQ(fileHeaders(lastWaitScreen()), c.headers) << c.place;
     EXPECT_TRUE(machine->tones.empty()) << c.place;
   }
   EXPECT_NE(drive.read("TRAIL.TXT").find("--  a small main file"), std::string::npos);

@@ -53,15 +53,9 @@ class NextPass : public ::testing::Test {
   // The files named by headers on the screen at each "Search another? (Y/N)".
   std::vector<std::string> searched() {
     std::vector<std::string> names;
-    for (const VideoMemory& s : machine->screensAtKeyWaits) {
-      if (rowOf(s, 25).substr(28, 21) != "Search another? (Y/N)") continue;
-      for (int row = 1; row <= 24; ++row)
-        if (rowOf(s, row).rfind("FILE: ", 0) == 0) {
-          std::string name = rowOf(s, row).substr(6);
-          while (!name.empty() && name.back() == ' ') name.pop_back();
-          names.push_back(name);
-        }
-    }
+    for (const VideoMemory& s : machine->screensAtKeyWaits)
+      if (rowOf(s, 25).substr(28, 21) == "Search another? (Y/N)")
+        for (const std::string& name : fileHeaders(s)) names.push_back(name);
     return names;
   }
   // Another run's lock on the lists, taken as flock locks are: by an open

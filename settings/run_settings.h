@@ -51,6 +51,9 @@ struct ScanState {
   int64_t copyMark = 0;
   // Whether any file of this run had a report line; decides the exit status.
   int anyMatchFound = 0;
+  // Files the per-file driver has begun in this run: the number by which a
+  // test's script meets the search at a file.
+  int64_t filesSearched = 0;
 };
 
 /// What the screen keeps between pieces and pauses.
@@ -59,7 +62,7 @@ struct DisplayState {
   int contextBlocks = 0;
 };
 
-/// The record: which program runs, its parts, and the run's count of files.
+/// The record: which program runs, and its parts.
 struct RunSettings {
   // Which program runs: 0 txtfind, 1 txtfindp. Where the two differ, the
   // procedures ask this flag.
@@ -68,9 +71,6 @@ struct RunSettings {
   SearchTarget target;
   ScanState scan;
   DisplayState screen;
-  // Files the per-file driver has begun in this run: the number by which a
-  // test's script meets the search at a file.
-  int64_t filesSearched = 0;
 };
 
 /// The run settings of this program: one record for the whole process, reset

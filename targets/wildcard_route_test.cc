@@ -12,18 +12,6 @@
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
-namespace {
-
-// The file names that the headers of the screen name, in order.
-std::vector<std::string> headerNames(const std::vector<std::string>& lines) {
-  std::vector<std::string> names;
-  for (const std::string& line : lines)
-    if (line.rfind("FILE: ", 0) == 0) names.push_back(line.substr(6));
-  return names;
-}
-
-}  // namespace
-
 TEST(directoryPrefix, isWhatPrecedesTheNameOfEachFile) {
   EXPECT_EQ(directoryPrefix("C:\\DOCS\\*.TXT"), "C:\\DOCS\\");
   EXPECT_EQ(directoryPrefix("c:\\docs\\*.txt"), "c:\\docs\\");
@@ -52,19 +40,19 @@ class WildcardRoute : public ::testing::Test {
 TEST_F(WildcardRoute, searchesMatchingFilesAndHiddenOnesInDirectoryOrder) {
   EXPECT_EQ(runTxtfind({"C:\\DOCS\\*.TXT", "\"main\""}), 0);
   // The directory search's order, whatever order the host keeps.
-  EXPECT_EQ(headerNames(machine->output),
+  EXPECT_EQ(fileHeaders(machine->output),
             (std::vector<std::string>{"C:\\DOCS\\.HIDDEN.TXT", "C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
 }
 
 TEST_F(WildcardRoute, aLowerCasePlaceIsFoldedOnlyForTheHeader) {
   EXPECT_EQ(runTxtfind({"c:\\docs\\?.txt", "\"alpha\""}), 0);
-  EXPECT_EQ(headerNames(machine->output), (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
+  EXPECT_EQ(fileHeaders(machine->output), (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\B.TXT"}));
 }
 
 TEST_F(WildcardRoute, aDriveFollowedByTheNameSearchesThatDrivesCurrentDirectory) {
   drive.remap("", drive.host("DOCS"));
   EXPECT_EQ(runTxtfind({"C:*.DOC", "\"gamma\""}), 0);
-  EXPECT_EQ(headerNames(machine->output), std::vector<std::string>{"C:C.DOC"});
+  EXPECT_EQ(fileHeaders(machine->output), std::vector<std::string>{"C:C.DOC"});
 }
 
 TEST_F(WildcardRoute, noMatchingFileIsReportedByTheCommandLineCheck) {
