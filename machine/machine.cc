@@ -45,6 +45,7 @@ void checkInterrupt() {
 
 void installBackend(std::unique_ptr<MachineBackend> b) {
   current = std::move(b);
+  searchPointsWanted = current->wantsSearchPoints() ? 1 : 0;
   resetVideo();
 }
 
@@ -95,7 +96,9 @@ int screenPresent() { return current->hasScreen() ? 1 : 0; }
 
 void setRowsNeeded(int rows) { current->setRowsNeeded(rows); }
 
-int64_t noteSearchPoint(int64_t file, int64_t piece) { return current->searchPoint(file, piece); }
+int searchPointsWanted = 0;
+
+int64_t searchPointOfBackend(int64_t file, int64_t piece) { return current->searchPoint(file, piece); }
 
 void writeErrorMessage(const std::string& text) {
   current->writeErrorLine(glyphsToUtf8(text));

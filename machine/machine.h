@@ -65,6 +65,9 @@ class MachineBackend {
     (void)piece;
     return INT64_MAX;
   }
+  /// Whether searchPoint is worth a call (a script schedules by it): the
+  /// search asks it at every piece.
+  virtual bool wantsSearchPoints() { return false; }
 };
 
 /// Installs `backend` as the machine's and resets the screen.
@@ -108,9 +111,16 @@ int screenPresent();
 /// Tells the backend the fewest rows the run needs (MachineBackend::setRowsNeeded).
 void setRowsNeeded(int rows);
 
+/// Whether the backend in force wants to know where the search stands.
+extern int searchPointsWanted;
+
 /// Tells the backend where the search stands (MachineBackend::searchPoint);
-/// how many pieces it may pass in one step from there.
-int64_t noteSearchPoint(int64_t file, int64_t piece);
+/// how many pieces it may pass in one step from there. Costs nothing for a
+/// backend that does not want it.
+int64_t searchPointOfBackend(int64_t file, int64_t piece);
+inline int64_t noteSearchPoint(int64_t file, int64_t piece) {
+  return searchPointsWanted ? searchPointOfBackend(file, piece) : INT64_MAX;
+}
 
 /// Writes one line on standard error, converted to UTF-8 from code page 437.
 void writeErrorMessage(const std::string& text);

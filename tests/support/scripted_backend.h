@@ -46,6 +46,7 @@ class ScriptedBackend : public MachineBackend {
   void runAtPiece(int64_t file, int64_t piece, std::function<void()> action);
 
   int64_t searchPoint(int64_t file, int64_t piece) override;
+  bool wantsSearchPoints() override { return true; }
   bool keyWaiting() override;
   std::string takeKey() override;
   std::string waitKey() override;
