@@ -138,6 +138,7 @@ TEST_F(Faults, aStartDirectoryTheWalkMayNotReadLeavesNoListBehind) {
 }
 
 TEST_F(Faults, aFileRemovedBetweenTheListingAndItsOpeningIsPassedOver) {
+  ReadAheadThreads none(0);  // opened at its turn: a file a thread read before is searched as it was read
   std::string lines;
   for (int i = 0; i < 200; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";
   drive.write("NOTES/A.TXT", lines);

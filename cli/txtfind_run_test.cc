@@ -200,6 +200,7 @@ TEST_F(Txtfind, theCommandTailIsConvertedFromUtf8) {
 }
 
 TEST_F(Txtfind, everyEndOfTheTakenOverScreenBlanksRow25) {
+  ReadAheadThreads none(0);  // the next file opened at its turn, after it changed
   std::string lines;
   for (int i = 0; i < 400; ++i) lines += "a main line " + std::string(56, '.') + "\r\n";
   drive.write("BIG/A.TXT", lines);

@@ -158,8 +158,7 @@ void flush(OpenFile& file);
 bool writtenThroughBuffer(const struct stat& info) {
   bool any = false;
   for (OpenFile& other : files) {
-    if (other.fd < 0 || other.mode != Mode::output || other.bufferLength == 0 ||
-        other.device != info.st_dev || other.inode != info.st_ino)
+    if (other.fd < 0 || other.mode != Mode::output || other.device != info.st_dev || other.inode != info.st_ino)
       continue;
     flush(other);
     any = true;
@@ -182,11 +181,19 @@ void openReading(int number, const std::string& path, Mode mode) {
   resolvePathUnchecked(path, resolved);
   AheadFile ahead;
   int fd = takeOpenedFile(resolved.host, ahead) ? ahead.fd : -1;
-  // A file opened before its turn whose name has gone since (removed, or
-  // another file put in its place) is opened again by its name.
+  // A file a thread opened and looked at before its turn is searched as
+  // the thread found it: no look again at its turn. One this program writes
+  // (the copy file searched as one of the files) is looked at again, with
+  // all that was written to it; one the program opened itself to read its
+  // attributes, at its turn, is looked at now.
   struct stat info;
   int haveInfo = 0;
-  if (fd >= 0) {
+  if (fd >= 0 && ahead.looked && !ahead.ownOutput) {
+    info = ahead.info;
+    haveInfo = 1;
+  } else if (fd >= 0) {
+    // (Opened by the directory search's look at its attributes: a name gone
+    // since is opened again, as at its turn.)
     haveInfo = fstat(fd, &info) == 0 && info.st_nlink > 0;
     if (!haveInfo) {
       close(fd);
@@ -254,6 +261,7 @@ void openWriting(int number, const std::string& path, int flags) {
   if (known) {
     file.device = info.st_dev;
     file.inode = info.st_ino;
+    noteOutputFile(info.st_dev, info.st_ino, 1);
   }
   file.fd = fd;
   file.mode = Mode::output;
@@ -576,6 +584,7 @@ void closeFile(int number) {
   if (!fileIsOpen(number)) return;
   OpenFile& file = files[number];
   int fd = file.fd;
+  if (file.mode == Mode::output && file.inode != 0) noteOutputFile(file.device, file.inode, 0);
   try {
     flush(file);
   } catch (...) {

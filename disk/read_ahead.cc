@@ -144,7 +144,25 @@ struct Garbage {
   }
 };
 
-// Opens and reads one file, as the program's own open would.
+// The files the program has open for writing, by device and inode: read by
+// the threads without the lock, changed by the program (seldom: the copy
+// file opened and closed) before it queues anything they would read.
+constexpr int outputFilesMost = 16;
+std::atomic<uint64_t> outputDevices[outputFilesMost];
+std::atomic<uint64_t> outputInodes[outputFilesMost];
+
+int isOutputFile(const struct stat& info) {
+  for (int i = 0; i < outputFilesMost; ++i)
+    if (outputInodes[i].load(std::memory_order_acquire) == uint64_t(info.st_ino) && info.st_ino != 0 &&
+        outputDevices[i].load(std::memory_order_acquire) == uint64_t(info.st_dev))
+      return 1;
+  return 0;
+}
+
+// Opens and reads one file, as the program's own open would. Its look at
+// the file stands for the file at its turn: a file that another program
+// changes after this is searched as it was read, as any searcher reads a
+// file once. One that this program writes is only opened.
 AheadFile readFile(const std::string& path) {
   AheadFile file;
   file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -154,8 +172,10 @@ AheadFile readFile(const std::string& path) {
     file.fd = -1;
     return file;
   }
+  file.looked = 1;
   file.stored = storedAttributesOf(file.fd);
-  if (!S_ISREG(file.info.st_mode) || file.info.st_size > wholeFileBytes) return file;
+  file.ownOutput = isOutputFile(file.info);
+  if (file.ownOutput || !S_ISREG(file.info.st_mode) || file.info.st_size > wholeFileBytes) return file;
   file.bytes.resize(size_t(file.info.st_size));
   size_t got = 0;
   while (got < file.bytes.size()) {
@@ -956,4 +976,20 @@ std::string readAheadThreadsFromEnvironment() {
            std::to_string(maxReadAheadThreads);
   setReadAheadThreads(int(count));
   return "";
+}
+
+void noteOutputFile(dev_t device, ino_t inode, int open) {
+  for (int i = 0; i < outputFilesMost; ++i) {
+    const int here = outputInodes[i].load() == uint64_t(inode) && outputDevices[i].load() == uint64_t(device);
+    if (open && outputInodes[i].load() == 0) {
+      outputDevices[i].store(uint64_t(device), std::memory_order_release);
+      outputInodes[i].store(uint64_t(inode), std::memory_order_release);
+      return;
+    }
+    if (!open && here) {
+      outputInodes[i].store(0, std::memory_order_release);
+      outputDevices[i].store(0, std::memory_order_release);
+      return;
+    }
+  }
 }

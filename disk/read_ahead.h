@@ -22,7 +22,15 @@ struct AheadFile {
   int stored = -1;      ///< its user.DOSATTRIB bits, -1 when it has none
   std::string bytes;    ///< its bytes from the start: all of them when `whole`
   int whole = 0;
+  int looked = 0;       ///< a thread opened it and took `info`, which stands for it at its turn
+  int ownOutput = 0;    ///< it is a file the program writes: to be looked at again at its turn
 };
+
+/// Tells the threads of a file the program has opened for writing (`open`
+/// 1) or closed (0), known by its device and inode: one they open is not
+/// read ahead but left to be looked at and read at its turn, with all that
+/// the program has written to it by then.
+void noteOutputFile(dev_t device, ino_t inode, int open);
 
 /// Whether anything is read ahead (threads are asked for, or the host has
 /// processors to spare).

@@ -60,11 +60,11 @@ class ReadAhead : public WithThreads {
   ScriptedBackend* machine = nullptr;
 };
 
-TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsAtItsTurn) {
+TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItWasRead) {
   machine->runAt(1, [this] {
     // Once the threads have read them: one changed in place, one replaced
     // by another file under its name. (Within the window, however soon the
-    // program takes its first file.)
+    // program takes its first file.) A searcher reads a file once.
     ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(100)));
     ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(120)));
     drive.write("D/" + name(100), "now a zebra too");
@@ -72,13 +72,34 @@ TEST_F(ReadAhead, aFileChangedOrReplacedAfterItWasReadAheadIsSearchedAsItStandsA
     rename(drive.host("D/NEW.TMP").c_str(), drive.host("D/" + name(120)).c_str());
   });
   EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
-  std::vector<int> holding{7, 57, 100, 107, 120, 157, 207, 257};
-  std::vector<std::string> texts{"a zebra here", "a zebra here", "now a zebra too", "a zebra here",
-                                 "another zebra", "a zebra here", "a zebra here", "a zebra here"};
-  EXPECT_EQ(reported(), expected(holding, texts));
+  std::vector<int> holding{7, 57, 107, 157, 207, 257};
+  EXPECT_EQ(reported(), expected(holding, std::vector<std::string>(holding.size(), "a zebra here")));
 }
 
-TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
+TEST_F(ReadAhead, theCopyFileAmongTheFilesIsReadAtItsTurnWithAllThatWasWrittenToIt) {
+  // Opened ahead as one of the directory's files (F0505.TXT comes after
+  // F050.TXT), it holds by its turn the records of the 51 files before it.
+  // The same run on the program's own thread alone says what it must hold.
+  auto search = [this](int threads) {
+    drive.write("D/F0505.TXT", "");
+    setReadAheadThreads(threads);
+    machine = &installScriptedMachine(0);
+    int readAhead = 0;
+    machine->runAt(1, [&] { readAhead = waitForReadAhead(drive.host("D"), "F0505.TXT"); });
+    EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\"", "/C:\\D\\F0505.TXT"}), 0);
+    return std::make_pair(readAhead, machine->output);
+  };
+  auto [plainReadAhead, plain] = search(0);
+  auto [fastReadAhead, fast] = search(4);
+  EXPECT_FALSE(plainReadAhead);
+  EXPECT_TRUE(fastReadAhead);
+  EXPECT_EQ(fast, plain);
+  auto header = std::find(plain.begin(), plain.end(), "FILE: C:\\D\\F0505.TXT");
+  auto next = std::find(header, plain.end(), "FILE: C:\\D\\F051.TXT");
+  EXPECT_GT(std::count_if(header, next, [](const std::string& l) { return l.rfind("--  ", 0) == 0; }), 50);
+}
+
+TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsStillSearchedAsItWasRead) {
   machine->runAt(1, [this] {
     ASSERT_TRUE(waitForReadAhead(drive.host("D"), name(200)));
     unlink(drive.host("D/" + name(200)).c_str());
@@ -86,7 +107,7 @@ TEST_F(ReadAhead, aFileRemovedAfterItWasReadAheadIsPassedOverAsAnyFileGoneIs) {
   EXPECT_EQ(runTxtfind({"C:\\D\\*.TXT", "\"zebra\""}), 0);
   EXPECT_TRUE(machine->errors.empty());
   std::vector<std::string> lines = reported();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(200)), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(200)), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "FILE: C:\\D\\" + name(201)), 1);
 }
 

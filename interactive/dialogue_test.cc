@@ -274,6 +274,7 @@ TEST_F(Txtfindp, anEmptyOrBlankTextAnswerDrawsTheTitleScreenAfresh) {
 namespace {
 
 TEST_F(Txtfindp, aFileTheHostRefusesIsPassedOverAndTheRouteGoesOn) {
+  ReadAheadThreads none(0);  // B.TXT opened at its turn, after it changed: a thread would have read it before
   drive.write("NOTES/C.TXT", "main again");
   // While A.TXT is searched, B.TXT becomes a directory: listed as a file,
   // it cannot be opened as one.

@@ -49,6 +49,7 @@ void secondFileTurnsIntoADirectory(ScriptedBackend& m, const TempDrive& d) {
 }  // namespace
 
 TEST(TempListEnds, eachEndOfTxtfindLeavesTheListsItShould) {
+  ReadAheadThreads none(0);  // the host's refusal met at the file's turn
   const std::vector<std::string> search{"C:\\DOCS\\*.TXT", "\"main\"", "-r"};
   auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> arguments = search;

@@ -76,6 +76,22 @@ TwinRun txtfindpRun(const std::string& name, std::function<void(ScriptedBackend&
   return {name, 1, driveFiles, std::move(script), [] { return runTxtfindpScript(); }};
 }
 
+// A tree with a file grown while it is searched: searched as read before
+// or after the change, and nothing else may differ.
+TwinRun changingRun() {
+  auto keys = [](ScriptedBackend&, const TempDrive&) {};
+  TwinRun twin = txtfindRun("a tree whose file grows while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
+                            [](ScriptedBackend& m, const TempDrive& d) {
+                              m.runAtPiece(1, 3, [&d] {
+                                waitForReadAhead(d.host("T/Z"), "Z.TXT");
+                                d.write("T/Z/Z.TXT", "zebra at the end\r\nand a zebra more, the file grown\r\n");
+                              });
+                            });
+  twin.unchanged = keys;
+  twin.changedFiles = {"T/Z/Z.TXT"};
+  return twin;
+}
+
 std::vector<TwinRun> twinRuns() {
   const std::vector<std::string> pageKeys(30, "x");
   return {
@@ -96,6 +112,7 @@ std::vector<TwinRun> twinRuns() {
       txtfindRun("a tree with the copy file inside it", {"C:\\T\\*.*", "\"zebra\"", "-r", "/C:\\T\\OUT.TXT"}),
       txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),
       txtfindRun("a search list", {"-C:\\L.LST", "\"zebra\"", "/C:\\OUT.TXT"}),
+      txtfindRun("many files with the copy file among them", {"C:\\MANY\\*.TXT", "\"zebra\"", "/C:\\MANY\\F05.TXT"}),
       txtfindRun("a tree whose directory goes while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
                  [](ScriptedBackend& m, const TempDrive& d) {
                    m.runAtPiece(2, 1, [&d] {
@@ -104,14 +121,7 @@ std::vector<TwinRun> twinRuns() {
                      rmdir(d.host("T/X").c_str());
                    });
                  }),
-      txtfindRun("a tree whose files change while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
-                 [](ScriptedBackend& m, const TempDrive& d) {
-                   m.runAtPiece(1, 3, [&d] {
-                     waitForReadAhead(d.host("T/Z"), "Z.TXT");
-                     d.write("T/Z/Z.TXT", "zebra at the end\r\nand a zebra more, the file grown\r\n");
-                     d.write("T/B/B.TXT", "b with a zebra now\r\n");
-                   });
-                 }),
+      changingRun(),
       txtfindRun("keys typed during the search", {"C:\\MANY\\*.TXT", "\"zebra\""}, 1,
                  [](ScriptedBackend& m, const TempDrive&) {
                    m.pressKeyAtPiece("a", 1, 1);
@@ -139,7 +149,7 @@ TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
   for (const TwinRun& twin : twinRuns()) {
     RunRecord plain = makeRun(twin, 0);
     RunRecord fast = makeRun(twin, 1);
-    EXPECT_EQ(firstDifference(plain, fast), "") << twin.name;
+    EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name;
     // The run went where it was meant to: it showed or recorded something.
     int recorded = 0;
     for (const auto& [name, bytes] : plain.files) recorded |= name.size() >= 7 && name.substr(name.size() - 7) == "OUT.TXT";

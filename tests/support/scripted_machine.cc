@@ -5,9 +5,14 @@
 
 #include "base/cp437.h"
 #include "disk/files.h"
-#include "settings/run_settings.h"
+#include "disk/read_ahead.h"
 #include "interactive/txtfindp_run.h"
 #include "machine/video.h"
+#include "settings/run_settings.h"
+
+ReadAheadThreads::ReadAheadThreads(int count) { setReadAheadThreads(count); }
+
+ReadAheadThreads::~ReadAheadThreads() { setReadAheadThreads(-1); }
 
 ScriptedBackend& installScriptedMachine(int withScreen) {
   closeAllFiles();

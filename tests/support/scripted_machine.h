@@ -7,6 +7,16 @@
 
 #include "tests/support/scripted_backend.h"
 
+/// The read-ahead on a set number of threads while it lives (0: none, as a
+/// test of what the program does when a file changes under it needs: a file
+/// read ahead is searched as it was read), as the host allows afterwards.
+struct ReadAheadThreads {
+  explicit ReadAheadThreads(int count);
+  ~ReadAheadThreads();
+  ReadAheadThreads(const ReadAheadThreads&) = delete;
+  ReadAheadThreads& operator=(const ReadAheadThreads&) = delete;
+};
+
 /// Installs a fresh scripted machine (a screen unless `withScreen` is 0),
 /// fresh run settings and no open files; returns the machine.
 ScriptedBackend& installScriptedMachine(int withScreen = 1);

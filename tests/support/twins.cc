@@ -121,6 +121,21 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   return record;
 }
 
+std::string differenceFromPlain(const TwinRun& twin, const RunRecord& fast) {
+  const RunRecord plain = makeRun(twin, 0);
+  const std::string difference = firstDifference(plain, fast);
+  if (difference.empty() || !twin.unchanged) return difference;
+  // What the run showed and recorded as if the file had not changed; the
+  // drive ends with the change all the same.
+  TwinRun before = twin;
+  before.script = twin.unchanged;
+  RunRecord asBefore = makeRun(before, 0);
+  for (const std::string& name : twin.changedFiles)
+    if (plain.files.count(name)) asBefore.files[name] = plain.files.at(name);
+  const std::string other = firstDifference(asBefore, fast);
+  return other.empty() ? "" : difference + "; and from the run without the change: " + other;
+}
+
 std::string firstDifference(const RunRecord& plain, const RunRecord& fast) {
   if (plain.status != fast.status)
     return "status: plain " + std::to_string(plain.status) + ", fast " + std::to_string(fast.status);

@@ -33,7 +33,17 @@ struct TwinRun {
   std::function<void(const TempDrive&)> files;
   std::function<void(ScriptedBackend&, const TempDrive&)> script;
   std::function<int()> run;  ///< runTxtfind(...) or a txtfindp run; -1 when the script ran out
+  /// For a run that changes a file while it is searched: the same script
+  /// without the change. A file is read once, and one read ahead before the
+  /// change is searched as it was, so the fast way may show either run.
+  std::function<void(ScriptedBackend&, const TempDrive&)> unchanged;
+  std::vector<std::string> changedFiles;  ///< what the change writes (relative host paths)
 };
+
+/// "" when `fast` agrees with the plain way of `twin` (or, for a twin that
+/// changes a file, with the plain way of the run without the change), else
+/// where it differs from the plain run.
+std::string differenceFromPlain(const TwinRun& twin, const RunRecord& fast);
 
 /// Makes `twin` on a fresh drive, the plain way (`fast` 0) or the fast way
 /// (`fast` 1, on `threads` read-ahead threads).
