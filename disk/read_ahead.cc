@@ -931,7 +931,10 @@ ReadAhead readAhead;
 int readAheadAvailable() { return readAhead.workerCount() > 0; }
 
 void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
-  readAhead.queueDirectory(hostDirectory, namePattern, 0);
+  // The directories in it with their stored attributes too: a search whose
+  // pattern they match ("*.*") looks at each of them, and a look on the
+  // program's thread was one system call a directory of a tree.
+  readAhead.queueDirectory(hostDirectory, namePattern, 1);
 }
 
 void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirectory(hostDirectory, "", 1); }
