@@ -57,9 +57,31 @@ constexpr size_t garbageBatch = 64;
 enum class State : unsigned char { queued, working, done, taken };
 
 // A directory may hold 100,000 files: an item stays small until it is read.
+// The state of a file: the threads set it under the lock, and the program
+// may read it without: a file a thread is done with is the program's to
+// take, with no lock taken for it (a lock for each of 100,000 files, with
+// the threads at their own work, spun on it a tenth of the time).
+class FileState {
+ public:
+  FileState(State s = State::queued) : value_(s) {}
+  FileState(FileState&& other) noexcept : value_(other.value_.load(std::memory_order_relaxed)) {}
+  FileState& operator=(FileState&& other) noexcept {
+    value_.store(other.value_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return *this;
+  }
+  FileState& operator=(State s) {
+    value_.store(s, std::memory_order_release);
+    return *this;
+  }
+  operator State() const { return value_.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<State> value_;
+};
+
 struct FileItem {
   std::string name;
-  State state = State::queued;
+  FileState state = State::queued;
   std::unique_ptr<AheadFile> file;
 };
 
@@ -798,11 +820,12 @@ void ReadAhead::wakeForRoom() {
 
 int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
   if (workerCount() == 0) return 0;
-  // The files of a directory no thread works on any more are taken without
-  // the lock: a lock taken for each file, with the threads at their own
-  // work, was a tenth of a tree search.
-  if (current && current->settled.load(std::memory_order_acquire) && current->host == hostDirectory) {
-    FileItem* found = findItem(*current, hostName);
+  // A file of the directory the program is in that a thread is done with is
+  // taken without the lock: a lock taken for each file, with the threads
+  // at their own work, was a tenth of a tree search.
+  FileItem* found = nullptr;
+  if (current && current->host == hostDirectory) {
+    found = findItem(*current, hostName);
     if (found && found->state == State::done) {
       handOver(*current, *found, file);
       wakeForRoom();
@@ -812,10 +835,11 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   }
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
+  const int here = found != nullptr;
   std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
+  if (!here || d != current) found = findItem(*d, hostName);
   current = d;
-  FileItem* found = findItem(*d, hostName);
   if (!found) return 0;
   FileItem& item = *found;
   if (item.state == State::taken) return 0;
