@@ -8,7 +8,7 @@
 set -eu
 build=$(realpath "${1:-build}")
 mib=${2:-1024}
-runs=${3:-5}
+runs=${3:-7}
 for tool in rg python3; do
   command -v "$tool" >/dev/null || { echo "compare.sh needs $tool (apt-get install ripgrep python3)"; exit 2; }
 done
@@ -35,13 +35,14 @@ script() {  # name, then the command line
   echo "$work/$name.sh"
 }
 
-# The medians, in seconds, of two commands run in turn: a warm-up of each,
-# then RUNS runs of the one and of the other, one after the other. A machine
-# whose speed drifts (the other tenants of a VM) then weighs on both alike,
-# where a block of runs of one and then a block of the other catch two
-# different moments (the same command measured 1.7 s and 2.3 s in one
-# run of this script that way). Failures are allowed: the tree list alone is
-# timed through txtfind's stop at a missing text.
+# The medians, in seconds, of two commands run in turn, and the median of
+# the ratios of each pair: a warm-up of each, then RUNS runs of the one and
+# of the other, one after the other. A machine whose speed drifts (the other
+# tenants of a VM) then weighs on both alike, where a block of runs of one
+# and then a block of the other catch two different moments (the same
+# command measured 1.7 s and 2.3 s in one run of this script that way).
+# Failures are allowed: the tree list alone is timed through txtfind's stop
+# at a missing text.
 medians() {
   local i start end
   "$1" >/dev/null 2>&1 || true
@@ -59,14 +60,14 @@ runs = {"1": [], "2": []}
 for line in open("times.txt"):
     which, ns = line.split()
     runs[which].append(int(ns) / 1e9)
-print("%.3f %.3f" % (statistics.median(runs["1"]), statistics.median(runs["2"])))'
+ratios = [a / b for a, b in zip(runs["1"], runs["2"])]
+print("%.3f %.3f %.2f" % (statistics.median(runs["1"]), statistics.median(runs["2"]), statistics.median(ratios)))'
 }
 
 row() {  # label, txtfind script, reference script, target ratio
-  local ours theirs
-  read -r ours theirs <<< "$(medians "$2" "$3")"
-  printf '%-58s %8s %8s %6s  <= %s\n' "$1" "$ours" "$theirs" \
-    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "$4"
+  local ours theirs ratio
+  read -r ours theirs ratio <<< "$(medians "$2" "$3")"
+  printf '%-58s %8s %8s %6s  <= %s\n' "$1" "$ours" "$theirs" "$ratio" "$4"
 }
 
 rareOff=$(script rare-off "$txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
@@ -75,13 +76,15 @@ rareOn=$(script rare-on "$txtfind 'C:\\BIG.TXT' '\"zebra\"' > out; rm -f out")
 denseOn=$(script dense-on "$txtfind 'C:\\BIG.TXT' '\"mill\"' > out; rm -f out")
 treeList=$(script tree-list "$txtfind 'C:\\T\\*.TXT' -r")
 treeSearch=$(script tree-search "$txtfind 'C:\\T\\*.TXT' '\"zebra\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
+treeDense=$(script tree-dense "$txtfind 'C:\\T\\*.TXT' '\"mill\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
+treeNone=$(script tree-none "$txtfind 'C:\\T\\*.ZZZ' '\"zebra\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
 manyFiles=$(script many-files "$txtfind 'C:\\D\\*.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
 
 printf '%-58s %8s %8s %6s  %s\n' "case (txtfind against)" "txtfind" "other" "ratio" "target"
 row "rare text, $mib MiB, screen off: against rg -c" "$rareOff" "$(script rg-rare 'rg -c -a -i -F zebra BIG.TXT')" 1.0
-row "rare text, screen off: against cat" "$rareOff" "$(script cat 'cat BIG.TXT > /dev/null')" 1.5
+row "rare text, screen off: against cat" "$rareOff" "$(script cat 'cat BIG.TXT > /dev/null')" 1.0
 row "text in 45% of the pieces, screen off: against rg > out" "$denseOff" \
-  "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out; rm -f out')" 1.0
+  "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out; rm -f out')" 0.8
 row "rare text, screen on to a file: against screen off" "$rareOn" "$rareOff" 1.2
 row "text in 45% of the pieces, screen on to a file: against off" "$denseOn" "$denseOff" 1.2
 row "tree list of the tree: against find -type d" "$treeList" "$(script find 'find T -type d')" 1.0
@@ -90,17 +93,34 @@ row "subdirectory search of the tree: against grep -r -c" "$treeSearch" \
 row "subdirectory search of the tree: against rg -j1" "$treeSearch" "$(script rg-tree1 'rg -j1 -c -a -i -F zebra T')" 1.0
 row "subdirectory search of the tree: against rg on all cores" "$treeSearch" \
   "$(script rg-tree 'rg -c -a -i -F zebra T')" 1.0
+row "tree search, text in most files: against rg > out" "$treeDense" \
+  "$(script rg-tree-dense 'rg -a -i -F mill T > out; rm -f out')" 1.0
+row "subdirectory search matching no file: against find -iname" "$treeNone" \
+  "$(script find-none "find T -iname '*.zzz'")" 1.0
 row "100,000 files in one directory: against grep -r -c" "$manyFiles" \
   "$(script grep-files 'grep -r -c -a -i -F zebra D')" 1.0
+row "100,000 files in one directory: against rg on all cores" "$manyFiles" \
+  "$(script rg-files 'rg -c -a -i -F zebra D')" 1.0
+# The tree search on fewer processors: both programs held to them.
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 4 ]; then
+  row "tree search on 4 processors: against rg -j4" "$(script tree-4 "taskset -c 0-3 $treeSearch")" \
+    "$(script rg-tree-4 'taskset -c 0-3 rg -j4 -c -a -i -F zebra T')" 1.0
+fi
+if command -v taskset >/dev/null; then
+  row "tree search on 1 processor: against rg -j1" "$(script tree-1 "taskset -c 0 $treeSearch")" \
+    "$(script rg-tree-1 'taskset -c 0 rg -j1 -c -a -i -F zebra T')" 1.0
+fi
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 if [ -x /usr/bin/time ]; then
   truncate -s 10G HUGE.TXT
-  echo "peak memory, KiB (targets: 16384 for a file of any size, 32768 for 100,000 files):"
+  echo "peak memory, KiB (targets: 16384 for a file of any size, 32768 for the tree and for 100,000 files):"
   echo "  $mib MiB, text in 45% of the pieces: $(peak "$txtfind" 'C:\BIG.TXT' '"mill"' '//C:\OUT.TXT')"
   rm -f OUT.TXT
   echo "  10 GiB (sparse):                      $(peak "$txtfind" 'C:\HUGE.TXT' '"zebra"' '//C:\OUT.TXT')"
   rm -f OUT.TXT HUGE.TXT
+  echo "  the tree, subdirectory search:        $(peak "$txtfind" 'C:\T\*.TXT' '"zebra"' -r '//C:\OUT.TXT')"
+  rm -f OUT.TXT
   echo "  100,000 files:                        $(peak "$txtfind" 'C:\D\*.TXT' '"zebra"' '//C:\OUT.TXT')"
   rm -f OUT.TXT
 fi
