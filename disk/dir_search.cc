@@ -12,11 +12,13 @@
 #include <memory>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/errors.h"
 #include "disk/directory_listing.h"
 #include "disk/dos_names.h"
 #include "disk/drives.h"
 #include "disk/host_directory.h"
+#include "disk/host_spellings.h"
 #include "disk/open_releasing.h"
 
 namespace {
@@ -216,6 +218,45 @@ std::string nextMatch(Search& s) {
   return "";
 }
 
+// Where the host spells a directory otherwise than its DOS path ("a0" for
+// A0), the search of its place later opens it where the walk found it
+// here, as the full resolution of its path would: only where its DOS name
+// is spelled on the host as it stands (not a cleaned "END." found as END,
+// which another entry may share), so that resolution finds it first.
+void rememberSpellings(Listing& l, const std::string& pattern, const std::vector<const Entry*>& subdirectories) {
+  if (pattern.size() < 3 || pattern[1] != ':' || pattern[2] != '\\') return;
+  std::string last;
+  const SpelledDirectory* here = rememberedDirectory(pattern);
+  const int spelledOtherwise = here || l.directory != hostDirectoryByItsNames(pattern, last);
+  std::string parentDos;  // the DOS path of this directory, as resolved
+  if (here) parentDos = here->dosFull;
+  try {
+    if (spelledOtherwise && !here) {
+      // (The directory the walk starts from.)
+      HostPath resolved = resolveDirectoryOf(pattern, last, 1);
+      if (resolved.host == l.directory)
+        rememberDirectory(pattern, resolved.dosFull, l.directory, hostDirectoryByItsNames(pattern, last));
+      parentDos = resolved.dosFull;
+    }
+    for (const Entry* entry : subdirectories) {
+      const std::string_view dos = l.names[entry->dos];
+      const std::string_view host = l.names[entry->host];
+      if ((!spelledOtherwise && host == dos) || dosNameToHost(std::string(dos)) != host) continue;
+      if (parentDos.empty()) parentDos = resolveDirectoryOf(pattern, last, 1).dosFull;
+      std::string dosDirectory = pattern;
+      dosDirectory += dos;
+      dosDirectory += '\\';
+      std::string dosFull = parentDos;
+      if (dosFull.back() != '\\') dosFull += '\\';
+      dosFull += dos;
+      rememberDirectory(dosDirectory, dosFull, hostPathIn(l.directory, host),
+                        hostDirectoryByItsNames(dosDirectory, last));
+    }
+  } catch (const RunTimeError&) {
+    // (Gone since it was listed: its place is resolved at its turn.)
+  }
+}
+
 }  // namespace
 
 std::string findFirstEntry(const std::string& pattern, int mask) {
@@ -264,11 +305,15 @@ std::vector<std::string> plainSubdirectories(const std::string& directory, std::
   std::shared_ptr<Listing> listing = listingOf(pattern, namePattern, 1);
   identity = listing->identity;
   std::vector<std::string> names;
+  std::vector<const Entry*> subdirectories;
   // The directories come first in the listing; a file's attributes are
   // never exactly 10h, so no file is looked at.
   for (Entry& entry : listing->entries) {
     if (!entry.isDirectory) break;
-    if (attributesOf(*listing, entry) == attrDirectory) names.emplace_back(listing->names[entry.dos]);
+    if (attributesOf(*listing, entry) != attrDirectory) continue;
+    names.emplace_back(listing->names[entry.dos]);
+    subdirectories.push_back(&entry);
   }
+  rememberSpellings(*listing, pattern, subdirectories);
   return names;
 }

@@ -251,3 +251,37 @@ TEST(findFirstEntry, usesTheLastListingWithoutALookOnlyForTheSearchThatFollowsAt
         << row.between;
   }
 }
+
+TEST(plainSubdirectories, leavesWhereTheHostSpellsEachDirectoryForTheSearchOfItsPlace) {
+  TempDrive drive;
+  for (const char* file : {"t/a0/one.txt", "t/a0/DEEP/two.txt", "t/Mixed/x.txt", "t/UP/y.txt", "t/s/d/lower", "t/s/D/upper", "t/e./f", "t/e/g"})
+    drive.write(file, "");
+  std::string identity, last;
+  // The walk starts from a name typed otherwise than the host spells it.
+  EXPECT_EQ(plainSubdirectories("C:\\T", identity), (Sequence{"a0", "e", "e", "Mixed", "s", "UP"}));
+  EXPECT_EQ(plainSubdirectories("C:\\T\\a0", identity), (Sequence{"DEEP"}));
+  EXPECT_EQ(plainSubdirectories("C:\\T\\s", identity), (Sequence{"D", "d"}));
+  struct Row {
+    const char* place;
+    std::string host;
+    Sequence found;
+  };
+  const Row rows[] = {
+      {"C:\\T\\*.*", drive.host("t"), {"a0", "e", "e", "Mixed", "s", "UP"}},
+      // A name found cleaned: the entry spelled as it stands is found first.
+      {"C:\\T\\e\\*.*", drive.host("t/e"), {"g"}},
+      {"C:\\T\\a0\\*.TXT", drive.host("t/a0"), {"one.txt"}},
+      {"C:\\T\\a0\\DEEP\\*.*", drive.host("t/a0/DEEP"), {"two.txt"}},
+      {"C:\\T\\Mixed\\X.TXT", drive.host("t/Mixed"), {"x.txt"}},
+      {"C:\\T\\UP\\*.*", drive.host("t/UP"), {"y.txt"}},
+      {"C:\\T\\s\\*.*", drive.host("t/s"), {"D", "d"}},
+      {"C:\\T\\s\\d\\*.*", drive.host("t/s/d"), {"lower"}},
+      {"C:\\T\\s\\D\\*.*", drive.host("t/s/D"), {"upper"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(hostDirectoryAsSpelled(row.place, last), row.host) << row.place;
+    EXPECT_EQ(resolveDirectoryOf(row.place, last, 0).dosFull, resolveDirectoryOf(row.place, last, 1).dosFull)
+        << row.place;
+    EXPECT_EQ(entriesInOrder(row.place, attrDirectory), row.found) << row.place;
+  }
+}

@@ -18,6 +18,7 @@
 #include "base/cp437.h"
 #include "base/errors.h"
 #include "disk/host_directory.h"
+#include "disk/host_spellings.h"
 #include "disk/open_releasing.h"
 
 namespace {
@@ -383,6 +384,7 @@ std::string mapDrives(const std::string& mapping, const std::string& hostCurrent
   listings.clear();
   onTheWay = DirectoryOnTheWay{};
   filesDirectory = FilesDirectory{};
+  forgetDirectories();
   std::string entries = trimmed(mapping);
   if (entries.empty()) entries = "C=" + hostCurrentDirectory;
 
@@ -518,7 +520,7 @@ bool plainAsciiDirectory(const std::string& directory) {
 
 }  // namespace
 
-std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent) {
+std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& lastComponent) {
   size_t backslash = dosPath.rfind('\\');
   size_t colon = dosPath.find(':');
   std::string rest;
@@ -550,6 +552,16 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
   return host;
 }
 
+std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent) {
+  const size_t backslash = dosPath.rfind('\\');
+  if (backslash != std::string::npos)
+    if (const SpelledDirectory* walked = rememberedDirectory(std::string_view(dosPath).substr(0, backslash + 1))) {
+      lastComponent = dosPath.substr(backslash + 1);
+      return walked->host;
+    }
+  return hostDirectoryByItsNames(dosPath, lastComponent);
+}
+
 HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent, int checked) {
   std::string directory;
   size_t backslash = dosPath.rfind('\\');
@@ -564,8 +576,18 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     lastComponent = dosPath;
   }
   Resolved checkedResolution;
-  if (checked) checkedResolution = resolve(directory, 1);
-  const Resolved& resolved = checked ? checkedResolution : resolveRemembered(directory);
+  const SpelledDirectory* walked = checked ? nullptr : rememberedDirectory(directory);
+  if (checked) {
+    checkedResolution = resolve(directory, 1);
+  } else if (walked) {
+    // Where the walk found it: opened there, and looked up the full way only
+    // if it is not there.
+    checkedResolution.path.host = walked->host;
+    checkedResolution.path.dosFull = walked->dosFull;
+    checkedResolution.path.exists = true;
+    checkedResolution.path.checked = false;
+  }
+  const Resolved& resolved = checked || walked ? checkedResolution : resolveRemembered(directory);
   if (resolved.path.checked) {
     if (!resolved.path.exists)
       raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
@@ -577,7 +599,7 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   // is looked up the full way. (A plain ASCII name is spelled the same on
   // the host and in DOS.)
   const bool ascii = std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
-  if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii)) {
+  if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii || walked)) {
     filesDirectory.text = directory;
     // (Assigned in the room of the last: this is done for every directory.)
     if (resolved.path.host == "/")

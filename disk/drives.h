@@ -56,6 +56,9 @@ void resolvePathUnchecked(const std::string& dosPath, HostPath& path);
 /// not mapped. What a read-ahead thread may open; the program itself resolves.
 std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& lastComponent);
 
+/// hostDirectoryAsSpelled by the names alone, whatever the walk found.
+std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& lastComponent);
+
 /// Splits `dosPath` at its last "\" (or after "X:" when it has none) into the
 /// directory it names and the last component; the directory is resolved as
 /// by resolvePath (with `checked` 0, as by resolvePathUnchecked). Used by the

@@ -16,6 +16,7 @@
 #include "base/errors.h"
 #include "disk/dir_search.h"
 #include "disk/files.h"
+#include "disk/host_spellings.h"
 #include "machine/machine.h"
 #include "settings/run_settings.h"
 #include "targets/recovery.h"
@@ -116,6 +117,8 @@ void copyNextLevel() {
 
 // The walk itself; a failure leaves its files open for the caller to close.
 void walkTree() {
+  // (What an earlier walk found of the host's spellings may be out of date.)
+  forgetDirectories();
   int level = freeFileNumber();
   createTempList(level, TempList::level);
   int tree = freeFileNumber();

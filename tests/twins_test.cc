@@ -58,6 +58,15 @@ void driveFiles(const TempDrive& d) {
   d.write("T/X/OTHER.DAT", "no text file here, but a zebra\r\n");
   d.write("T/Z/Z.TXT", "zebra at the end\r\n");
   for (int i = 0; i < 20; ++i) d.write("T/W/D" + std::to_string(i) + "/W.TXT", i % 5 == 0 ? "zebra\r\n" : "w\r\n");
+  // Host names in lower case, mixed, and two that DOS names alike.
+  d.write("low/a/one.txt", "zebra in a lower-case tree\r\n");
+  d.write("low/a/DEEP/Two.Txt", lines(40, "two ", 9, "zebra"));
+  d.write("low/a/DEEP/e/three.txt", "three zebra\r\n");
+  d.write("low/b/nothing.txt", "none\r\n");
+  d.write("low/case/f.txt", "the lower zebra\r\n");
+  d.write("low/case/F.TXT", "the upper zebra\r\n");
+  d.write("low/twice/x.txt", "zebra in the lower twice\r\n");
+  d.write("low/TWICE/x.txt", "zebra in the upper twice\r\n");
   d.write("L.LST", "C:\\NOTES\\A.TXT\r\nC:\\MANY\\*.TXT\r\nC:\\MISSING.TXT\r\nC:\\NODIR\\X.TXT\r\n"
                    "C:\\T\\X\\*.TXT\r\nC:\\BIG\\SMALL.TXT \r\n\r\nC:\\T\\W\\D5\\*.*\r\n");
 }
@@ -111,6 +120,8 @@ std::vector<TwinRun> twinRuns() {
                  }),
       txtfindRun("a tree with the copy file inside it", {"C:\\T\\*.*", "\"zebra\"", "-r", "/C:\\T\\OUT.TXT"}),
       txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),
+      txtfindRun("a tree of lower-case host names", {"C:\\LOW\\*.TXT", "\"zebra\"", "-r", "/C:\\OUT.TXT"}),
+      txtfindRun("a tree of lower-case host names typed in lower case", {"C:\\low\\*.*", "\"zebra\"", "-r"}, 0),
       txtfindRun("a search list", {"-C:\\L.LST", "\"zebra\"", "/C:\\OUT.TXT"}),
       txtfindRun("many files with the copy file among them", {"C:\\MANY\\*.TXT", "\"zebra\"", "/C:\\MANY\\F05.TXT"}),
       txtfindRun("a tree whose directory goes while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/cp437.h"
+#include "disk/host_spellings.h"
 #include "disk/read_ahead.h"
 #include "engine/match_scanner.h"
 #include "tests/support/scripted_machine.h"
@@ -101,6 +102,7 @@ std::string linesDifference(const char* what, const std::vector<std::string>& a,
 RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   setReadAheadThreads(fast ? threads : 0);
   setPieceByPiece(fast ? 0 : 1);
+  setRememberHostSpellings(fast ? 1 : 0);
   RunRecord record;
   {
     TempDrive drive;
@@ -118,6 +120,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   }
   setReadAheadThreads(-1);
   setPieceByPiece(0);
+  setRememberHostSpellings(1);
   return record;
 }
 
