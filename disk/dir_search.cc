@@ -19,6 +19,7 @@
 #include "disk/drives.h"
 #include "disk/host_directory.h"
 #include "disk/host_spellings.h"
+#include "disk/kept_listings.h"
 #include "disk/open_releasing.h"
 
 namespace {
@@ -147,6 +148,19 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   // The search that follows at once the one that made or checked the last
   // listing takes it as it stands.
   if (turn && lastListing && lastListing->settled && lastListing->directory == directory.host) return lastListing;
+  // As the walk of a tree listed it. With no thread to read its files, the
+  // look at the directory opens it, for the files to be opened in it.
+  std::shared_ptr<Listing> walked = takeWalkListing(directory.host);
+  if (walked && !readAheadAvailable()) {
+    struct stat opened;
+    const int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && fstat(fd, &opened) == 0 && listingStands(*walked, directory.host, opened)) {
+      walked->fd = fd;
+      return keepLast(std::move(walked));
+    }
+    if (fd >= 0) close(fd);
+    walked.reset();
+  }
   // A listing made before this search's turn stands only while the
   // directory is as it was then: the search is made now, and a directory
   // gone or changed since is listed again (or fails) as a search made
@@ -154,6 +168,10 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   struct stat atTurn;
   const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
   if (looked && lastListing && listingStands(*lastListing, directory.host, atTurn)) return keepLast(lastListing);
+  if (walked) {
+    if (looked && listingStands(*walked, directory.host, atTurn)) return keepLast(std::move(walked));
+    if (walked->readAhead) freeLater(std::move(walked));
+  }
   // A directory a thread listed comes whole, in order, made on that thread.
   if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) {
     if (looked && listingStands(*ahead, directory.host, atTurn)) return keepLast(std::move(ahead));
@@ -227,7 +245,7 @@ void rememberSpellings(Listing& l, const std::string& pattern, const std::vector
   if (pattern.size() < 3 || pattern[1] != ':' || pattern[2] != '\\') return;
   std::string last;
   const SpelledDirectory* here = rememberedDirectory(pattern);
-  const int spelledOtherwise = here || l.directory != hostDirectoryByItsNames(pattern, last);
+  const int spelledOtherwise = here || !hostSpellsAsItsNames(pattern, l.directory);
   std::string parentDos;  // the DOS path of this directory, as resolved
   if (here) parentDos = here->dosFull;
   try {
@@ -235,7 +253,7 @@ void rememberSpellings(Listing& l, const std::string& pattern, const std::vector
       // (The directory the walk starts from.)
       HostPath resolved = resolveDirectoryOf(pattern, last, 1);
       if (resolved.host == l.directory)
-        rememberDirectory(pattern, resolved.dosFull, l.directory, hostDirectoryByItsNames(pattern, last));
+        rememberDirectory(pattern, resolved.dosFull, l.directory, 0);
       parentDos = resolved.dosFull;
     }
     for (const Entry* entry : subdirectories) {
@@ -249,8 +267,8 @@ void rememberSpellings(Listing& l, const std::string& pattern, const std::vector
       std::string dosFull = parentDos;
       if (dosFull.back() != '\\') dosFull += '\\';
       dosFull += dos;
-      rememberDirectory(dosDirectory, dosFull, hostPathIn(l.directory, host),
-                        hostDirectoryByItsNames(dosDirectory, last));
+      const std::string hostDirectory = hostPathIn(l.directory, host);
+      rememberDirectory(dosDirectory, dosFull, hostDirectory, hostSpellsAsItsNames(dosDirectory, hostDirectory));
     }
   } catch (const RunTimeError&) {
     // (Gone since it was listed: its place is resolved at its turn.)
@@ -288,7 +306,12 @@ void readAheadPlace(const std::string& place) {
   if (!readAheadAvailable()) return;
   std::string namePattern;
   std::string directory = hostDirectoryAsSpelled(place, namePattern);
-  if (!directory.empty()) readAheadDirectory(directory, namePattern);
+  if (directory.empty()) return;
+  // Listed by the walk: only its files are read ahead.
+  if (std::shared_ptr<const Listing> walked = keptWalkListing(directory))
+    readAheadListedFiles(directory, namePattern, std::move(walked));
+  else
+    readAheadDirectory(directory, namePattern);
 }
 
 void readAheadSubdirectories(const std::string& listing) {
@@ -304,6 +327,7 @@ std::vector<std::string> plainSubdirectories(const std::string& directory, std::
   std::string namePattern;
   std::shared_ptr<Listing> listing = listingOf(pattern, namePattern, 1);
   identity = listing->identity;
+  keepWalkListing(listing);
   std::vector<std::string> names;
   std::vector<const Entry*> subdirectories;
   // The directories come first in the listing; a file's attributes are

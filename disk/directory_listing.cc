@@ -151,9 +151,15 @@ std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDi
   listing->entries.reserve(entries.size());
   for (const HostEntry& entry : entries) addListingEntry(*listing, entry.name.c_str(), entry.type, entry.stored);
   sortInDosOrder(*listing);
-  if (!namePattern.empty())
-    for (const Entry& entry : listing->entries)
-      if (entry.kind == kindFile && nameMatchesPattern(listing->names[entry.dos], namePattern))
-        files.emplace_back(listing->names[entry.host]);
+  files = matchingFiles(*listing, namePattern);
   return listing;
+}
+
+std::vector<std::string> matchingFiles(const DirectoryListing& listing, const std::string& namePattern) {
+  std::vector<std::string> files;
+  if (!namePattern.empty())
+    for (const Entry& entry : listing.entries)
+      if (entry.kind == kindFile && nameMatchesPattern(listing.names[entry.dos], namePattern))
+        files.emplace_back(listing.names[entry.host]);
+  return files;
 }

@@ -78,6 +78,11 @@ void sortInDosOrder(DirectoryListing& listing);
 /// now: made settled, of the same directory, unchanged since.
 int listingStands(const DirectoryListing& listing, const std::string& hostDirectory, const struct stat& info);
 
+/// The host names of the regular files of `listing` whose DOS names match
+/// `namePattern` (none when it is empty), in the order the directory search
+/// returns them.
+std::vector<std::string> matchingFiles(const DirectoryListing& listing, const std::string& namePattern);
+
 /// The listing of `hostDirectory` from its stat and entries, made whole on
 /// the calling thread; `files` gets the host names of its regular files
 /// whose DOS names match `namePattern` (none when it is empty), in the order

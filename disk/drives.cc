@@ -505,7 +505,7 @@ namespace {
 
 // "\\T\\A0\\": from the root, each name plain ASCII, none empty, "." or "..",
 // and no "/" in them.
-bool plainAsciiDirectory(const std::string& directory) {
+bool plainAsciiDirectory(std::string_view directory) {
   if (directory.empty() || directory[0] != '\\' || directory.back() != '\\') return false;
   for (size_t i = 0; i < directory.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(directory[i]);
@@ -518,7 +518,32 @@ bool plainAsciiDirectory(const std::string& directory) {
   return true;
 }
 
+// The drive of "C:\T\A0\" when it is a whole path of plain ASCII names
+// on a mapped drive, whose host path is then the names as they stand.
+const Drive* plainWholeDirectory(std::string_view directory) {
+  if (directory.size() < 3 || directory[1] != ':' || directory[2] != '\\') return nullptr;
+  const char letter = char(directory[0] & ~0x20);
+  if (letter < 'A' || letter > 'Z' || !drives[letter - 'A'].mapped) return nullptr;
+  if (!plainAsciiDirectory(directory.substr(2))) return nullptr;
+  return &drives[letter - 'A'];
+}
+
 }  // namespace
+
+int hostSpellsAsItsNames(const std::string& dosDirectory, const std::string& host) {
+  if (const Drive* drive = plainWholeDirectory(dosDirectory)) {
+    // Compared in place: this is asked for every directory of a walk.
+    const std::string_view root = drive->root == "/" ? std::string_view() : std::string_view(drive->root);
+    const std::string_view names = std::string_view(dosDirectory).substr(2, dosDirectory.size() - 3);
+    if (names.empty()) return host == drive->root;
+    if (host.size() != root.size() + names.size() || host.compare(0, root.size(), root) != 0) return 0;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (host[root.size() + i] != (names[i] == '\\' ? '/' : names[i])) return 0;
+    return 1;
+  }
+  std::string last;
+  return host == hostDirectoryByItsNames(dosDirectory, last);
+}
 
 std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& lastComponent) {
   size_t backslash = dosPath.rfind('\\');
@@ -577,6 +602,7 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   }
   Resolved checkedResolution;
   const SpelledDirectory* walked = checked ? nullptr : rememberedDirectory(directory);
+  int asSpelled = 0;
   if (checked) {
     checkedResolution = resolve(directory, 1);
   } else if (walked) {
@@ -586,8 +612,19 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     checkedResolution.path.dosFull = walked->dosFull;
     checkedResolution.path.exists = true;
     checkedResolution.path.checked = false;
+  } else if (plainWholeDirectory(directory)) {
+    // Names that stand as they are spelled lead to the directory spelled so:
+    // a name of another case, or gone, does not open, and is then looked up
+    // the full way, as are the names on its way.
+    std::string ignored;
+    checkedResolution.path.host = hostDirectoryByItsNames(directory, ignored);
+    checkedResolution.path.dosFull = directory.size() > 3 ? directory.substr(0, directory.size() - 1) : directory;
+    checkedResolution.path.dosFull[0] = char(checkedResolution.path.dosFull[0] & ~0x20);
+    checkedResolution.path.exists = true;
+    checkedResolution.path.checked = false;
+    asSpelled = 1;
   }
-  const Resolved& resolved = checked || walked ? checkedResolution : resolveRemembered(directory);
+  const Resolved& resolved = checked || walked || asSpelled ? checkedResolution : resolveRemembered(directory);
   if (resolved.path.checked) {
     if (!resolved.path.exists)
       raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");

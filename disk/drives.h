@@ -59,6 +59,10 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
 /// hostDirectoryAsSpelled by the names alone, whatever the walk found.
 std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& lastComponent);
 
+/// Whether `host` is the host directory that the DOS directory
+/// `dosDirectory` ("C:\T\A0\") names as its names are spelled.
+int hostSpellsAsItsNames(const std::string& dosDirectory, const std::string& host);
+
 /// Splits `dosPath` at its last "\" (or after "X:" when it has none) into the
 /// directory it names and the last component; the directory is resolved as
 /// by resolvePath (with `checked` 0, as by resolvePathUnchecked). Used by the

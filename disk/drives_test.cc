@@ -255,7 +255,11 @@ TEST(resolveDirectoryOf, resolvesAgainAfterTheCurrentDirectoryOrTheDrivesChange)
   EXPECT_EQ(resolveDirectoryOf("SUB\\X\\*.*", last, 0).host, drive.host("one/sub/sub/X"));
   changeDirectory("\\TWO");
   EXPECT_EQ(resolveDirectoryOf("SUB\\*.*", last, 0).host, drive.host("two/SUB"));
-  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 0).host, drive.host("one/SUB"));
+  EXPECT_EQ(resolveDirectoryOf("C:\\one\\SUB\\*.*", last, 0).host, drive.host("one/SUB"));
+  // A whole path of plain names is taken as spelled; the full way finds
+  // the names of another case.
+  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 0).host, drive.host("ONE/SUB"));
+  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 1).host, drive.host("one/sub"));
   other.remap();
-  EXPECT_EQ(resolveDirectoryOf("C:\\ONE\\SUB\\*.*", last, 0).host, other.host("one/SUB"));
+  EXPECT_EQ(resolveDirectoryOf("C:\\one\\SUB\\*.*", last, 0).host, other.host("one/SUB"));
 }

@@ -27,9 +27,9 @@ void setRememberHostSpellings(int on) {
 }
 
 void rememberDirectory(const std::string& dosDirectory, const std::string& dosFull, const std::string& host,
-                       const std::string& asSpelled) {
+                       int asSpelled) {
   if (!remembering) return;
-  if (host == asSpelled) {
+  if (asSpelled) {
     directories.erase(dosDirectory);
     return;
   }

@@ -22,9 +22,9 @@ void setRememberHostSpellings(int on);
 /// Remembers that the directory `dosDirectory` ("C:\T\A0\", a whole path as
 /// a list names it, ending in "\") is the host's `host`, resolved as
 /// `dosFull`. Only a directory whose host path is not its DOS path as
-/// spelled is kept, and no more than a bounded number of them.
+/// spelled (`asSpelled` 0) is kept, and no more than a bounded number.
 void rememberDirectory(const std::string& dosDirectory, const std::string& dosFull, const std::string& host,
-                       const std::string& asSpelled);
+                       int asSpelled);
 
 /// The directory remembered for `dosDirectory`, or none.
 const SpelledDirectory* rememberedDirectory(std::string_view dosDirectory);

@@ -100,6 +100,7 @@ struct Directory {
   int subdirectoryAttributes = 0;  // the listing asks each directory in it for its attributes
   int listError = 0;
   std::shared_ptr<DirectoryListing> listed;  // until the program takes it
+  std::shared_ptr<const DirectoryListing> given;  // the program's listing of it, whose files are read
   std::vector<FileItem> files;
   size_t nextTaken = 0;  // where the program's next file most likely stands
   std::unordered_map<std::string, size_t> byName;  // made only if the program leaves the order
@@ -364,7 +365,8 @@ struct ReadAhead {
 
   // What the program asks for, in its order.
   int workerCount() const;
-  void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes);
+  void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes,
+                      std::shared_ptr<const DirectoryListing> given = nullptr);
   void queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
@@ -529,18 +531,26 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     const std::string& pattern = d.pattern;
     const int subdirectoryAttributes = d.subdirectoryAttributes;
     const int room = windowRoom(d, work.front);
+    // (Its names do not change, and the program changes only what it
+    // learns of their attributes.)
+    const DirectoryListing* given = d.given.get();
     held.unlock();
     wakeNow();
     struct stat info{};
     std::vector<HostEntry> entries;
     std::vector<std::string> files;
     int error = 0;
-    int listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error);
-    // The sorting and naming is done here too: it was a third of the
-    // program's own work in a search of a tree. The files are read in the
-    // order the program's search returns them.
-    std::shared_ptr<DirectoryListing> made =
-        listed ? makeDirectoryListing(host, info, entries, pattern, files) : nullptr;
+    int listed = 1;
+    std::shared_ptr<DirectoryListing> made;
+    if (given) {
+      files = matchingFiles(*given, pattern);
+    } else {
+      listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error);
+      // The sorting and naming is done here too: it was a third of the
+      // program's own work in a search of a tree. The files are read in the
+      // order the program's search returns them.
+      if (listed) made = makeDirectoryListing(host, info, entries, pattern, files);
+    }
     std::vector<AheadFile> read;
     size_t readBytes = 0;
     if (room && files.size() <= listedFiles)
@@ -702,7 +712,7 @@ void ReadAhead::dropAll() {
 }
 
 void ReadAhead::queueDirectory(const std::string& hostDirectory, const std::string& namePattern,
-                               int subdirectoryAttributes) {
+                               int subdirectoryAttributes, std::shared_ptr<const DirectoryListing> given) {
   if (workerCount() == 0) return;
   // Made before the lock is taken: the threads wait on it.
   auto d = std::make_shared<Directory>();
@@ -710,7 +720,8 @@ void ReadAhead::queueDirectory(const std::string& hostDirectory, const std::stri
   d->pattern = namePattern;
   d->subdirectoryAttributes = subdirectoryAttributes;
   d->listing = State::queued;
-  d->hasListing = 1;
+  d->hasListing = given ? 0 : 1;
+  d->given = std::move(given);
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
   if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
@@ -965,6 +976,11 @@ void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirecto
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   readAhead.queueFiles(hostDirectory, hostNames);
+}
+
+void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
+                          std::shared_ptr<const DirectoryListing> listing) {
+  readAhead.queueDirectory(hostDirectory, namePattern, 0, std::move(listing));
 }
 
 std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {

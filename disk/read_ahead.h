@@ -52,6 +52,15 @@ void readAheadListing(const std::string& hostDirectory);
 /// any directory it has yet to reach.
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
 
+/// Queues the files of `listing`, the program's listing of the directory
+/// `hostDirectory`, whose DOS names match `namePattern`, to be opened and
+/// read in the order the directory search returns them, as for
+/// readAheadDirectory but with no listing made. The listing is read, not
+/// changed, by a thread, while the program may learn the attributes of its
+/// entries.
+void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
+                          std::shared_ptr<const DirectoryListing> listing);
+
 /// The listing of `hostDirectory`, when it is queued (made by a thread, or
 /// now by the caller); null when it is not queued, was taken already or
 /// could not be listed. Directories queued before it are dropped: the

@@ -17,6 +17,7 @@
 #include "disk/dir_search.h"
 #include "disk/files.h"
 #include "disk/host_spellings.h"
+#include "disk/kept_listings.h"
 #include "machine/machine.h"
 #include "settings/run_settings.h"
 #include "targets/recovery.h"
@@ -117,8 +118,9 @@ void copyNextLevel() {
 
 // The walk itself; a failure leaves its files open for the caller to close.
 void walkTree() {
-  // (What an earlier walk found of the host's spellings may be out of date.)
+  // (What an earlier walk found may be out of date.)
   forgetDirectories();
+  forgetWalkListings();
   int level = freeFileNumber();
   createTempList(level, TempList::level);
   int tree = freeFileNumber();

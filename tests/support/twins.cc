@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "disk/host_spellings.h"
+#include "disk/kept_listings.h"
 #include "disk/read_ahead.h"
 #include "engine/match_scanner.h"
 #include "tests/support/scripted_machine.h"
@@ -103,6 +104,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   setReadAheadThreads(fast ? threads : 0);
   setPieceByPiece(fast ? 0 : 1);
   setRememberHostSpellings(fast ? 1 : 0);
+  setKeepWalkListings(fast ? 1 : 0);
   RunRecord record;
   {
     TempDrive drive;
@@ -121,6 +123,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   setReadAheadThreads(-1);
   setPieceByPiece(0);
   setRememberHostSpellings(1);
+  setKeepWalkListings(1);
   return record;
 }
 

@@ -1,0 +1,74 @@
+// The walk's listings, kept by host directory within a budget of bytes.
+#include "disk/kept_listings.h"
+
+#include <unordered_map>
+
+#include "disk/read_ahead.h"
+
+namespace {
+
+int keeping = 1;
+
+// The bench tree of 20,211 directories keeps about 9 MiB; a larger tree
+// keeps its first directories, and the rest are listed at their turn.
+constexpr size_t bytesKept = 16u << 20;
+
+struct Kept {
+  std::shared_ptr<DirectoryListing> listing;
+  size_t bytes = 0;
+};
+std::unordered_map<std::string, Kept> kept;
+size_t keptBytes = 0;
+
+size_t bytesOf(const DirectoryListing& l) {
+  return sizeof l + l.names.bytes.capacity() + l.entries.capacity() * sizeof(DirectoryListing::Entry) +
+         l.directory.capacity() * 2 + l.identity.capacity() + 64;
+}
+
+void letGo(Kept& k) {
+  keptBytes -= k.bytes;
+  // (Made by a thread: freed by one.)
+  if (k.listing->readAhead) freeLater(std::move(k.listing));
+  k.listing.reset();
+}
+
+}  // namespace
+
+void setKeepWalkListings(int on) {
+  keeping = on;
+  forgetWalkListings();
+}
+
+void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing) {
+  if (!keeping) return;
+  const size_t bytes = bytesOf(*listing);
+  if (keptBytes + bytes > bytesKept) return;
+  // (Grown once for a tree's worth, not step by step.)
+  if (kept.empty()) kept.reserve(4096);
+  auto [at, added] = kept.try_emplace(listing->directory);
+  if (!added) letGo(at->second);
+  at->second = Kept{listing, bytes};
+  keptBytes += bytes;
+}
+
+std::shared_ptr<DirectoryListing> keptWalkListing(const std::string& hostDirectory) {
+  if (kept.empty()) return nullptr;
+  auto found = kept.find(hostDirectory);
+  return found == kept.end() ? nullptr : found->second.listing;
+}
+
+std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& hostDirectory) {
+  if (kept.empty()) return nullptr;
+  auto found = kept.find(hostDirectory);
+  if (found == kept.end()) return nullptr;
+  std::shared_ptr<DirectoryListing> listing = std::move(found->second.listing);
+  keptBytes -= found->second.bytes;
+  kept.erase(found);
+  return listing;
+}
+
+void forgetWalkListings() {
+  for (auto& [host, k] : kept) letGo(k);
+  kept.clear();
+  keptBytes = 0;
+}
