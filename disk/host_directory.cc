@@ -25,7 +25,8 @@ long readDirectoryBlock(int fd, const char*& block) {
 }
 
 int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttributes, struct stat& info,
-                      std::vector<HostEntry>& entries, int& error) {
+                      std::vector<HostEntry>& entries, int& error, int* kept) {
+  if (kept) *kept = -1;
   int fd = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || fstat(fd, &info) != 0) {
     error = errno;
@@ -39,7 +40,10 @@ int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttribut
       entries.back().stored = storedAttributes(hostPathIn(hostDirectory, listedName));
   });
   if (!whole) error = errno;
-  close(fd);
+  if (kept && whole)
+    *kept = fd;
+  else
+    close(fd);
   return whole;
 }
 

@@ -52,9 +52,11 @@ struct HostEntry {
 /// Lists the host directory `hostDirectory` into `entries` ("." and ".."
 /// left out) and its stat into `info`, with the stored attributes of each
 /// directory in it when `subdirectoryAttributes` is 1: 1, or 0 with the
-/// host's error in `error` when it cannot be opened or read.
+/// host's error in `error` when it cannot be opened or read. With `kept`
+/// the directory stays open, its descriptor there (the files in it are read
+/// next), or -1.
 int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttributes, struct stat& info,
-                      std::vector<HostEntry>& entries, int& error);
+                      std::vector<HostEntry>& entries, int& error, int* kept = nullptr);
 
 /// The host path of the entry `name` of the host directory `directory`.
 std::string hostPathIn(const std::string& directory, std::string_view name);

@@ -186,9 +186,13 @@ int isOutputFile(const struct stat& info) {
 // the file stands for the file at its turn: a file that another program
 // changes after this is searched as it was read, as any searcher reads a
 // file once. One that this program writes is only opened.
-AheadFile readFile(const std::string& path) {
+// Opened in `directory` when it is open (a name costs the host one step
+// there, where a whole path costs one a directory on its way), else by its
+// whole path.
+AheadFile readFile(const std::string& path, int directory = -1, const std::string& name = "") {
   AheadFile file;
-  file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  file.fd = directory >= 0 ? openat(directory, name.c_str(), flags) : open(path.c_str(), flags);
   if (file.fd < 0) return file;
   if (fstat(file.fd, &file.info) != 0) {
     close(file.fd);
@@ -541,11 +545,14 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     std::vector<std::string> files;
     int error = 0;
     int listed = 1;
+    int opened = -1;  // the directory, for its files to be opened in
     std::shared_ptr<DirectoryListing> made;
     if (given) {
       files = matchingFiles(*given, pattern);
+      if (room && !files.empty() && files.size() <= listedFiles)
+        opened = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
-      listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error);
+      listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error, &opened);
       // The sorting and naming is done here too: it was a third of the
       // program's own work in a search of a tree. The files are read in the
       // order the program's search returns them.
@@ -555,9 +562,10 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     size_t readBytes = 0;
     if (room && files.size() <= listedFiles)
       for (size_t i = 0; i < files.size() && readBytes < listedBytes; ++i) {
-        read.push_back(readFile(hostPathIn(host, files[i])));
+        read.push_back(readFile(opened >= 0 ? std::string() : hostPathIn(host, files[i]), opened, files[i]));
         readBytes += read.back().bytes.size();
       }
+    if (opened >= 0) close(opened);
     FileSet set = fileSet(std::move(files), std::move(read));
     held.lock();
     d.listed = std::move(made);
