@@ -1,6 +1,7 @@
 // The walk's listings, kept by host directory within a budget of bytes.
 #include "disk/kept_listings.h"
 
+#include <string_view>
 #include <unordered_map>
 
 #include "disk/read_ahead.h"
@@ -17,7 +18,8 @@ struct Kept {
   std::shared_ptr<DirectoryListing> listing;
   size_t bytes = 0;
 };
-std::unordered_map<std::string, Kept> kept;
+// By the host directory that the listing holds.
+std::unordered_map<std::string_view, Kept> kept;
 size_t keptBytes = 0;
 
 size_t bytesOf(const DirectoryListing& l) {
@@ -45,9 +47,12 @@ void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing) {
   if (keptBytes + bytes > bytesKept) return;
   // (Grown once for a tree's worth, not step by step.)
   if (kept.empty()) kept.reserve(4096);
-  auto [at, added] = kept.try_emplace(listing->directory);
-  if (!added) letGo(at->second);
-  at->second = Kept{listing, bytes};
+  auto found = kept.find(listing->directory);
+  if (found != kept.end()) {
+    letGo(found->second);
+    kept.erase(found);
+  }
+  kept.emplace(std::string_view(listing->directory), Kept{listing, bytes});
   keptBytes += bytes;
 }
 

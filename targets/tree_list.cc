@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <deque>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ constexpr size_t listingsAhead = 128;
 // The walk's state between the levels.
 struct Walk {
   std::string spec;                 // "\" and the file spec, ending every place
-  std::set<std::string> listed;     // identities of the directories listed
+  std::unordered_set<std::string> listed;  // identities of the directories listed
   std::vector<std::string> places;  // the places of the level being read
   int run = 0;                      // scratch file of the sorted places so far; 0 for none
 };
