@@ -159,8 +159,11 @@ std::vector<TwinRun> twinRuns() {
 TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
   for (const TwinRun& twin : twinRuns()) {
     RunRecord plain = makeRun(twin, 0);
-    RunRecord fast = makeRun(twin, 1);
-    EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name;
+    // With no thread, one, two, and as many as the host allows.
+    for (int threads : {0, 1, 2, -1}) {
+      RunRecord fast = makeRun(twin, 1, threads);
+      EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name << ", threads " << threads;
+    }
     // The run went where it was meant to: it showed or recorded something.
     int recorded = 0;
     for (const auto& [name, bytes] : plain.files) recorded |= name.size() >= 7 && name.substr(name.size() - 7) == "OUT.TXT";
