@@ -308,7 +308,7 @@ void readAheadPlace(const std::string& place) {
   std::string directory = hostDirectoryAsSpelled(place, namePattern);
   if (directory.empty()) return;
   // Listed by the walk: only its files are read ahead.
-  if (std::shared_ptr<const Listing> walked = keptWalkListing(directory))
+  if (std::shared_ptr<const Listing> walked = comingWalkListing(directory))
     readAheadListedFiles(directory, namePattern, std::move(walked));
   else
     readAheadDirectory(directory, namePattern);

@@ -1,6 +1,7 @@
 // The walk's listings, kept by host directory within a budget of bytes.
 #include "disk/kept_listings.h"
 
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -21,6 +22,10 @@ struct Kept {
 // By the host directory that the listing holds.
 std::unordered_map<std::string_view, Kept> kept;
 size_t keptBytes = 0;
+
+// The listings a search will come to, in its order: taken from the front,
+// with no look-up. Those it passes by are let go.
+std::deque<Kept> coming;
 
 size_t bytesOf(const DirectoryListing& l) {
   return sizeof l + l.names.bytes.capacity() + l.entries.capacity() * sizeof(DirectoryListing::Entry) +
@@ -56,13 +61,27 @@ void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing) {
   keptBytes += bytes;
 }
 
-std::shared_ptr<DirectoryListing> keptWalkListing(const std::string& hostDirectory) {
+std::shared_ptr<DirectoryListing> comingWalkListing(const std::string& hostDirectory) {
   if (kept.empty()) return nullptr;
   auto found = kept.find(hostDirectory);
-  return found == kept.end() ? nullptr : found->second.listing;
+  if (found == kept.end()) return nullptr;
+  coming.push_back(std::move(found->second));
+  kept.erase(found);
+  return coming.back().listing;
 }
 
 std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& hostDirectory) {
+  for (size_t i = 0; i < coming.size(); ++i) {
+    if (coming[i].listing->directory != hostDirectory) continue;
+    while (i-- > 0) {
+      letGo(coming.front());
+      coming.pop_front();
+    }
+    std::shared_ptr<DirectoryListing> listing = std::move(coming.front().listing);
+    keptBytes -= coming.front().bytes;
+    coming.pop_front();
+    return listing;
+  }
   if (kept.empty()) return nullptr;
   auto found = kept.find(hostDirectory);
   if (found == kept.end()) return nullptr;
@@ -75,5 +94,7 @@ std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& hostDirecto
 void forgetWalkListings() {
   for (auto& [host, k] : kept) letGo(k);
   kept.clear();
+  for (Kept& k : coming) letGo(k);
+  coming.clear();
   keptBytes = 0;
 }

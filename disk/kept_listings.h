@@ -17,8 +17,10 @@ void setKeepWalkListings(int on);
 /// the listings kept fill less than a bounded number of bytes.
 void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing);
 
-/// The listing kept for `hostDirectory`, still kept; null when there is none.
-std::shared_ptr<DirectoryListing> keptWalkListing(const std::string& hostDirectory);
+/// The listing kept for `hostDirectory`, still kept, now as the next of
+/// those a search will come to in this order (its files are read ahead);
+/// null when there is none.
+std::shared_ptr<DirectoryListing> comingWalkListing(const std::string& hostDirectory);
 
 /// The listing kept for `hostDirectory`, no longer kept; null when none.
 std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& hostDirectory);
