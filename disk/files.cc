@@ -61,6 +61,10 @@ struct OpenFile {
   // buffer's until the next refill (copying them in was 7% of the program's
   // work in a search of /usr/share).
   std::string adopted;
+  // The pieces holding the text that a thread's look found in the adopted
+  // bytes, and which look it was.
+  std::vector<int64_t> adoptedPieces;
+  uint64_t adoptedLook = 0;
   int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
   uint64_t fill = 0;        // which filling of the buffer it holds (reading)
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
@@ -80,6 +84,7 @@ const char* bufferBytes(const OpenFile& file) {
 
 // (Made by a thread: freed by one.)
 void dropAdopted(OpenFile& file) {
+  file.adoptedLook = 0;
   if (file.adopted.empty()) return;
   freeLater(std::move(file.adopted));
   file.adopted.clear();
@@ -238,6 +243,8 @@ void openReading(int number, const std::string& path, Mode mode) {
     file.bufferLength = ahead.bytes.size();
     file.fill = ++bufferFills;
     file.adopted = std::move(ahead.bytes);
+    file.adoptedLook = ahead.scanned;
+    if (ahead.scanned) file.adoptedPieces = std::move(ahead.pieces);
     return;
   }
   freeLater(std::move(ahead.bytes));
@@ -490,6 +497,12 @@ std::string_view bufferedBytes(int number) {
 }
 
 uint64_t bufferFill(int number) { return fileInMode(number, Mode::binary).fill; }
+
+const std::vector<int64_t>* piecesFoundAhead(int number, uint64_t look) {
+  const OpenFile& file = fileInMode(number, Mode::binary);
+  if (look == 0 || file.adoptedLook != look || file.adopted.empty() || file.bufferStart != 0) return nullptr;
+  return &file.adoptedPieces;
+}
 
 int64_t filePosition(int number) { return openFile(number).position; }
 

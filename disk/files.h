@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int fileNumberLimit = 15;
 
@@ -77,6 +78,11 @@ std::string_view bufferedBytes(int number);
 /// Which filling of its buffer binary file `number` holds: the number changes
 /// whenever the buffer is filled again, also for another file.
 uint64_t bufferFill(int number);
+
+/// The starts of the pieces holding the text that a read-ahead thread's
+/// look `look` found in what binary file `number`'s buffer holds, when it
+/// holds the whole file as the thread read it; null otherwise.
+const std::vector<int64_t>* piecesFoundAhead(int number, uint64_t look);
 
 /// The read position of file `number`, in bytes from its start.
 int64_t filePosition(int number);

@@ -257,6 +257,20 @@ FileItem* findItem(Directory& d, const std::string& name) {
 
 // The next piece of work, under the lock: a listing, or a group of files,
 // the earliest first, within the window.
+// The look a thread makes in the files it reads whole.
+struct Look {
+  PieceLook look = nullptr;
+  std::shared_ptr<const void> text;
+  uint64_t generation = 0;
+};
+
+void lookInto(const Look& look, AheadFile& file) {
+  if (!look.look || !file.whole || file.ownOutput) return;
+  look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(),
+            file.pieces);
+  file.scanned = look.generation;
+}
+
 struct Work {
   std::shared_ptr<Directory> directory;
   Group* group = nullptr;
@@ -346,6 +360,7 @@ struct ReadAhead {
   int ending = 0;
   Garbage garbage;
   int programWaits = 0;  // the program waits for a thread's work
+  Look look;             // what the threads look for in the files they read
   int sleeping = 0;      // threads asleep
   size_t unlisted = 0;   // directories queued since the threads were last woken
 
@@ -383,6 +398,7 @@ struct ReadAhead {
   void stop();
   void end();
   void setThreads(int count);
+  void setLook(Look next);
 
  private:
   // Made before the lock is taken, so that its wake-ups follow the lock's
@@ -538,6 +554,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     // (Its names do not change, and the program changes only what it
     // learns of their attributes.)
     const DirectoryListing* given = d.given.get();
+    const Look looking = look;
     held.unlock();
     wakeNow();
     struct stat info{};
@@ -563,6 +580,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     if (room && files.size() <= listedFiles)
       for (size_t i = 0; i < files.size() && readBytes < listedBytes; ++i) {
         read.push_back(readFile(opened >= 0 ? std::string() : hostPathIn(host, files[i]), opened, files[i]));
+        lookInto(looking, read.back());
         readBytes += read.back().bytes.size();
       }
     if (opened >= 0) close(opened);
@@ -589,11 +607,14 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   std::vector<size_t> indexes;
   for (size_t i = work.group->first; i < work.group->first + work.group->count; ++i)
     if (d.files[i].state == State::working) indexes.push_back(i);
+  const Look looking = look;
   held.unlock();
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
-  for (size_t index : indexes)
+  for (size_t index : indexes) {
     read.push_back(std::make_unique<AheadFile>(readFile(hostPathIn(host, d.files[index].name))));
+    lookInto(looking, *read.back());
+  }
   held.lock();
   filesComing -= work.coming;
   d.coming -= work.coming;
@@ -984,6 +1005,20 @@ void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirecto
 
 void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
   readAhead.queueFiles(hostDirectory, hostNames);
+}
+
+void ReadAhead::setLook(Look next) {
+  Look last;
+  {
+    std::lock_guard<SpinningMutex> held(lock);
+    last = std::move(look);
+    look = std::move(next);
+  }
+  // (The last look's text goes when the last thread using it is done.)
+}
+
+void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation) {
+  readAhead.setLook(Look{look, std::move(text), generation});
 }
 
 void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,

@@ -24,7 +24,20 @@ struct AheadFile {
   int whole = 0;
   int looked = 0;       ///< a thread opened it and took `info`, which stands for it at its turn
   int ownOutput = 0;    ///< it is a file the program writes: to be looked at again at its turn
+  uint64_t scanned = 0;  ///< the look that found `pieces` in its bytes (when `whole`); 0 for none
+  std::vector<int64_t> pieces;
 };
+
+/// The look for a text that a thread makes in the bytes of a file it has
+/// read whole: into `pieces`, the starts of the pieces that hold it, as the
+/// program's own look at those bytes would find them, using `text` (what it
+/// looks for, never changed while a thread may use it).
+using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t size, std::vector<int64_t>& pieces);
+
+/// Has the threads look with `look` and `text` in every file they read
+/// whole from now on; `generation` names the look (0 with `look` null: no
+/// more looks).
+void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation);
 
 /// Tells the threads of a file the program has opened for writing (`open`
 /// 1) or closed (0), known by its device and inode: one they open is not

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "base/byte_vectors.h"
 #include "base/cp437.h"
 #include "disk/files.h"
+#include "disk/read_ahead.h"
 #include "machine/machine.h"
 #include "settings/run_settings.h"
 
@@ -197,9 +199,11 @@ struct OccurrencePieces {
   size_t next = 0;
 };
 
-void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, const unsigned char* data,
-                          size_t limit) {
-  static std::vector<uint32_t> candidates;
+// The pieces of `data` (whole pieces, `limit` bytes) that hold the text,
+// into `starts` as `base` plus their offsets; `candidates` is room for the
+// pairs found (each thread that looks has its own).
+void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size_t limit, int64_t base,
+                       std::vector<uint32_t>& candidates, std::vector<int64_t>& starts) {
   candidates.clear();
   const size_t n = filter.text.size();
   findBytePairs(data, limit, filter.a, filter.otherA, filter.second - filter.first, filter.b, filter.otherB,
@@ -212,11 +216,27 @@ void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, con
     if (piece == lastPiece) continue;
     if (start + n <= limit && start % pieceLength + n <= static_cast<size_t>(pieceLength) &&
         foldsTo(data + start, filter.text)) {
-      found.starts.push_back(found.base + piece * pieceLength);
+      starts.push_back(base + piece * pieceLength);
       lastPiece = piece;
     }
   }
 }
+
+void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, const unsigned char* data,
+                          size_t limit) {
+  static std::vector<uint32_t> candidates;
+  findPiecesHolding(filter, data, limit, found.base, candidates, found.starts);
+}
+
+// The same look on a read-ahead thread, in a whole file read from its start.
+void lookAhead(const void* text, const unsigned char* bytes, size_t size, std::vector<int64_t>& pieces) {
+  thread_local std::vector<uint32_t> candidates;
+  const size_t whole = size / static_cast<size_t>(pieceLength) * static_cast<size_t>(pieceLength);
+  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, whole, 0, candidates, pieces);
+}
+
+// The look the threads make now; 0 for none.
+uint64_t aheadLook = 0;
 
 }  // namespace
 
@@ -236,7 +256,13 @@ int64_t piecesWithoutText() {
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
   if (text.size() > static_cast<size_t>(pieceLength)) return whole;
   static PairFilter filter;
-  if (filter.text != text) filter = filterFor(text);
+  if (filter.text != text) {
+    filter = filterFor(text);
+    // From now on the threads look for it in the files they read whole.
+    static uint64_t looks = 0;
+    aheadLook = ++looks;
+    setAheadLook(lookAhead, std::make_shared<const PairFilter>(filter), aheadLook);
+  }
   static OccurrencePieces found;
   const int64_t position = filePosition(searchFile);
   const uint64_t fill = bufferFill(searchFile);
@@ -250,8 +276,13 @@ int64_t piecesWithoutText() {
     found.end = position + whole * pieceLength;
     found.starts.clear();
     found.next = 0;
-    findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()),
-                         static_cast<size_t>(whole * pieceLength));
+    // A file a thread read whole was looked at there, as it is here.
+    const std::vector<int64_t>* ahead = position == 0 ? piecesFoundAhead(searchFile, aheadLook) : nullptr;
+    if (ahead)
+      found.starts.assign(ahead->begin(), ahead->end());
+    else
+      findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()),
+                           static_cast<size_t>(whole * pieceLength));
   }
   // The position moves back as well as forth (BACKSPACE at the text-match
   // pause): the next piece holding the text is looked up from it, wherever
