@@ -134,17 +134,16 @@ const std::shared_ptr<Listing>& keepLast(std::shared_ptr<Listing> listing) {
 
 // Lists the directory of the DOS pattern `pattern` (its last name, the name
 // pattern, goes to `namePattern`), or gives the last listing again while
-// the directory is unchanged. With `walking` 1 (the walk of a tree, which
-// lists each directory once, as the threads have just listed it) a listing
-// made ahead is taken with no look at the directory.
-std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& namePattern, int walking = 0) {
+// the directory is unchanged. The walk of a tree looks at each directory at
+// its turn as a search does: a directory gone or changed since a thread
+// listed it is listed again (or left out) as the walk without threads
+// finds it.
+std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& namePattern) {
   const int turn = lastListingsTurn;
   lastListingsTurn = 0;
   // The directory's own name is not looked up before it is opened: only a
   // name that does not open as spelled is looked for another way.
   HostPath directory = resolveDirectoryOf(pattern, namePattern, 0);
-  if (walking)
-    if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) return keepLast(std::move(ahead));
   // The search that follows at once the one that made or checked the last
   // listing takes it as it stands.
   if (turn && lastListing && lastListing->settled && lastListing->directory == directory.host) return lastListing;
@@ -325,7 +324,7 @@ std::vector<std::string> plainSubdirectories(const std::string& directory, std::
   std::string pattern = directory;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
   std::string namePattern;
-  std::shared_ptr<Listing> listing = listingOf(pattern, namePattern, 1);
+  std::shared_ptr<Listing> listing = listingOf(pattern, namePattern);
   identity = listing->identity;
   keepWalkListing(listing);
   std::vector<std::string> names;

@@ -133,6 +133,16 @@ std::vector<TwinRun> twinRuns() {
                    });
                  }),
       changingRun(),
+      txtfindRun("a tree whose directory goes while it is walked", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
+                 [](ScriptedBackend& m, const TempDrive& d) {
+                   // At the walk's first directory of the second level: a
+                   // directory of the same level, listed ahead on the fast way.
+                   m.runAt(0, [&d] {
+                     waitForReadAhead(d.host("T/Z"), "NONE.TXT");
+                     unlink(d.host("T/Z/Z.TXT").c_str());
+                     rmdir(d.host("T/Z").c_str());
+                   });
+                 }),
       txtfindRun("keys typed during the search", {"C:\\MANY\\*.TXT", "\"zebra\""}, 1,
                  [](ScriptedBackend& m, const TempDrive&) {
                    m.pressKeyAtPiece("a", 1, 1);
