@@ -160,21 +160,21 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     if (fd >= 0) close(fd);
     walked.reset();
   }
+  // A directory a thread listed comes whole, in order, made on that thread.
+  std::shared_ptr<Listing> ahead = walked ? nullptr : takeAheadListing(directory.host);
   // A listing made before this search's turn stands only while the
   // directory is as it was then: the search is made now, and a directory
   // gone or changed since is listed again (or fails) as a search made
-  // now would. One stat of it tells.
-  struct stat atTurn;
-  const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
-  if (looked && lastListing && listingStands(*lastListing, directory.host, atTurn)) return keepLast(lastListing);
-  if (walked) {
-    if (looked && listingStands(*walked, directory.host, atTurn)) return keepLast(std::move(walked));
-    if (walked->readAhead) freeLater(std::move(walked));
-  }
-  // A directory a thread listed comes whole, in order, made on that thread.
-  if (std::shared_ptr<Listing> ahead = takeAheadListing(directory.host)) {
-    if (looked && listingStands(*ahead, directory.host, atTurn)) return keepLast(std::move(ahead));
-    freeLater(std::move(ahead));
+  // now would. One stat of it tells; with no listing to stand, the
+  // directory is listed at once.
+  if (walked || ahead || (lastListing && lastListing->directory == directory.host)) {
+    struct stat atTurn;
+    const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
+    if (looked && lastListing && listingStands(*lastListing, directory.host, atTurn)) return keepLast(lastListing);
+    if (walked && looked && listingStands(*walked, directory.host, atTurn)) return keepLast(std::move(walked));
+    if (ahead && looked && listingStands(*ahead, directory.host, atTurn)) return keepLast(std::move(ahead));
+    if (walked && walked->readAhead) freeLater(std::move(walked));
+    if (ahead) freeLater(std::move(ahead));
   }
   struct stat info;
   int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
