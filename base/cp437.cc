@@ -3,6 +3,7 @@
 #include "base/cp437.h"
 
 #include "base/byte_vectors.h"
+#include "base/utf8.h"
 
 #include <array>
 #include <cstring>
@@ -56,35 +57,6 @@ const std::unordered_map<char32_t, uint8_t>& glyphBytes() {
   return table;
 }
 
-// Decodes one UTF-8 character at `i`; returns its length, or 0 when the
-// bytes there are not valid UTF-8 (overlong forms and surrogates included).
-int decodeUtf8(const std::string& s, size_t i, char32_t& c) {
-  auto byte = [&](size_t k) { return uint8_t(s[k]); };
-  uint8_t lead = byte(i);
-  int length;
-  char32_t minimum;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (int k = 1; k < length; ++k) {
-    uint8_t b = byte(i + k);
-    if ((b & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
 }  // namespace
 
 char32_t glyphOf(uint8_t b) {
@@ -92,24 +64,6 @@ char32_t glyphOf(uint8_t b) {
   if (b == 0x7F) return 0x2302;
   if (b >= 0x80) return highGlyphs[b - 0x80];
   return b;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 std::string glyphsToUtf8(const std::string& bytes) {

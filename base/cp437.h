@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+// appendUtf8, for the callers of the conversions.
+#include "base/utf8.h"
+
 /// The Unicode code point that the PC shows for byte `b` (00h shows as a blank).
 char32_t glyphOf(uint8_t b);
 
-/// Appends the UTF-8 form of code point `c` to `out`.
-void appendUtf8(std::string& out, char32_t c);
 
 /// The screen glyphs of `bytes` as UTF-8: every byte becomes its glyph.
 std::string glyphsToUtf8(const std::string& bytes);

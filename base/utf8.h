@@ -1,0 +1,30 @@
+// UTF-8 characters: their decoding and encoding, and the case rule of the
+// UTF-8 character set, which folds a character only into a form of the same
+// length so that every byte keeps its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Decodes one UTF-8 character at `i` of `s` into `c`; returns its length,
+/// or 0 when the bytes there are not one valid character (a cut character,
+/// a stray continuation byte, an overlong form, a surrogate, past U+10FFFF).
+int decodeUtf8(std::string_view s, size_t i, char32_t& c);
+
+/// Appends the UTF-8 form of code point `c` to `out`.
+void appendUtf8(std::string& out, char32_t c);
+
+/// The length of the UTF-8 form of code point `c` (1 to 4).
+int utf8Length(char32_t c);
+
+/// The upper case of `c` by the UTF-8 character set's rule: its simple
+/// upper-case form from the C library's C.UTF-8 tables (never the user's
+/// locale), when that form has a UTF-8 form of the same length; `c` itself
+/// otherwise.
+char32_t utf8UpperOf(char32_t c);
+
+/// `bytes` upper-cased in place by that rule, character by character; a
+/// byte that is not part of a valid character is left as it is.
+void utf8UpperInPlace(char* bytes, size_t size);
