@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/charset.h"
 #include "base/errors.h"
 #include "cli/command_line.h"
 #include "cli/txtfind_run.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   installBackend(makeHostBackend(0, pausesAsked(commandTail(arguments))));
   std::string fault = mapDrivesFromEnvironment();
   if (fault.empty()) fault = readAheadThreadsFromEnvironment();
+  if (fault.empty()) fault = charsetFromEnvironment();
   if (!fault.empty()) {
     backend().writeErrorLine("txtfind: " + fault);
     backend().endSession();

@@ -1,5 +1,7 @@
-// The primitives of every search. Letter case is the code page's own: a to
-// z and seven accented letters (base/cp437), nothing else.
+// The primitives of every search. Letter case is the character set's own:
+// in code page 437 a to z and seven accented letters (base/cp437), nothing
+// else; in UTF-8 a to z and every letter whose upper case has a form of the
+// same length (base/utf8), so that every byte keeps its place.
 #include "engine/match_scanner.h"
 
 #include <algorithm>
@@ -8,7 +10,9 @@
 #include <memory>
 
 #include "base/byte_vectors.h"
+#include "base/charset.h"
 #include "base/cp437.h"
+#include "base/utf8.h"
 #include "disk/files.h"
 #include "disk/read_ahead.h"
 #include "machine/machine.h"
@@ -17,14 +21,20 @@
 namespace {
 
 // dosUpperByte of every byte value, for the loops that fold a piece or
-// compare a place the filter found a byte at a time.
+// compare a place the filter found a byte at a time; in UTF-8, where a
+// byte from 80h up is folded only as part of its character, a to z alone.
 const unsigned char* foldTable() {
-  static const std::array<unsigned char, 256> table = [] {
+  static const std::array<unsigned char, 256> cp437 = [] {
     std::array<unsigned char, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = dosUpperByte(static_cast<uint8_t>(b));
     return t;
   }();
-  return table.data();
+  static const std::array<unsigned char, 256> ascii = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+    return t;
+  }();
+  return utf8Text() ? ascii.data() : cp437.data();
 }
 
 }  // namespace
@@ -42,6 +52,10 @@ void foldCaseInto(const std::string& text, std::string& out) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
   unsigned char* to = reinterpret_cast<unsigned char*>(out.data());
   if (foldPlainLetters(in, text.size(), to)) {
+    if (utf8Text()) {
+      utf8UpperInPlace(out.data(), out.size());
+      return;
+    }
     const unsigned char* fold = foldTable();
     for (size_t i = 0; i < text.size(); ++i) to[i] = fold[in[i]];
   }
@@ -152,6 +166,8 @@ unsigned char otherFormOf(unsigned char c) {
 // whole.
 struct PairFilter {
   std::string text;
+  int usable = 1;     // 0: no byte of the text tells where it may stand (UTF-8 letters only)
+  int utf8 = 0;       // a place found is checked by folding its piece as UTF-8
   size_t first = 0;   // offset in the text of the earlier byte
   size_t second = 0;  // offset of the later one (equal for a text of one byte)
   unsigned char a = 0, otherA = 0, b = 0, otherB = 0;
@@ -160,12 +176,23 @@ struct PairFilter {
 PairFilter filterFor(const std::string& text) {
   PairFilter f;
   f.text = text;
-  size_t rarest = 0;
-  for (size_t i = 1; i < text.size(); ++i)
-    if (commonness(uint8_t(text[i])) < commonness(uint8_t(text[rarest]))) rarest = i;
+  f.utf8 = utf8Text();
+  // In UTF-8 a byte from 80h up may stand for another in the file (the
+  // second byte of "É" is that of "é" less 20h): only the ASCII bytes of the
+  // text, found as themselves or as their small letters, tell where it is.
+  auto candidate = [&](size_t i) { return !f.utf8 || uint8_t(text[i]) < 0x80; };
+  size_t rarest = text.size();
+  for (size_t i = 0; i < text.size(); ++i)
+    if (candidate(i) && (rarest == text.size() || commonness(uint8_t(text[i])) < commonness(uint8_t(text[rarest]))))
+      rarest = i;
+  if (rarest == text.size()) {
+    f.usable = 0;
+    return f;
+  }
   size_t next = rarest;
   for (size_t i = 0; i < text.size(); ++i)
-    if (i != rarest && (next == rarest || commonness(uint8_t(text[i])) < commonness(uint8_t(text[next]))))
+    if (i != rarest && candidate(i) &&
+        (next == rarest || commonness(uint8_t(text[i])) < commonness(uint8_t(text[next]))))
       next = i;
   f.first = std::min(rarest, next);
   f.second = std::max(rarest, next);
@@ -181,6 +208,15 @@ bool foldsTo(const unsigned char* raw, const std::string& text) {
   for (size_t k = 0; k < text.size(); ++k)
     if (fold[raw[k]] != static_cast<unsigned char>(text[k])) return false;
   return true;
+}
+
+// Whether the piece at `piece` holds `text` at `offset`, folded whole from
+// its start as UTF-8 (a character is folded as a whole, or not at all).
+bool pieceFoldsTo(const unsigned char* piece, size_t offset, const std::string& text) {
+  thread_local std::string folded;
+  folded.assign(reinterpret_cast<const char*>(piece), static_cast<size_t>(pieceLength));
+  utf8UpperInPlace(folded.data(), folded.size());
+  return folded.compare(offset, text.size(), text) == 0;
 }
 
 }  // namespace
@@ -214,8 +250,9 @@ void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size
     size_t start = p - filter.first;
     int64_t piece = static_cast<int64_t>(start / pieceLength);
     if (piece == lastPiece) continue;
-    if (start + n <= limit && start % pieceLength + n <= static_cast<size_t>(pieceLength) &&
-        foldsTo(data + start, filter.text)) {
+    const size_t offset = start % pieceLength;
+    if (start + n <= limit && offset + n <= static_cast<size_t>(pieceLength) &&
+        (filter.utf8 ? pieceFoldsTo(data + (start - offset), offset, filter.text) : foldsTo(data + start, filter.text))) {
       starts.push_back(base + piece * pieceLength);
       lastPiece = piece;
     }
@@ -256,13 +293,15 @@ int64_t piecesWithoutText() {
   const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
   if (text.size() > static_cast<size_t>(pieceLength)) return whole;
   static PairFilter filter;
-  if (filter.text != text) {
+  if (filter.text != text || filter.utf8 != utf8Text()) {
     filter = filterFor(text);
     // From now on the threads look for it in the files they read whole.
     static uint64_t looks = 0;
     aheadLook = ++looks;
-    setAheadLook(lookAhead, std::make_shared<const PairFilter>(filter), aheadLook);
+    setAheadLook(filter.usable ? lookAhead : nullptr, std::make_shared<const PairFilter>(filter), aheadLook);
   }
+  // A text of UTF-8 letters alone is looked for piece by piece.
+  if (!filter.usable) return 0;
   static OccurrencePieces found;
   const int64_t position = filePosition(searchFile);
   const uint64_t fill = bufferFill(searchFile);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 #include "base/errors.h"
 #include "disk/files.h"
@@ -230,4 +231,43 @@ TEST_F(SearchDriver, reportsTheSamePiecesAsAPlainScanAcrossBufferBoundaries) {
     EXPECT_EQ(reported.size(), expected.size()) << text;
     EXPECT_TRUE(reported == expected) << text;
   }
+}
+
+// In UTF-8 the pieces that hold a text are those whose bytes, folded as UTF-8
+// from the piece's start, hold it: the same with runs of clean pieces and
+// the threads' looks as piece by piece.
+TEST_F(SearchDriver, findsUtf8LettersInEitherCaseWhereTheirPiecesHoldThem) {
+  setUtf8Text(1);
+  auto piece = [](std::string text) {
+    text.resize(70, '.');
+    return text;
+  };
+  std::string cut = piece("");
+  cut.replace(66, 4, "caf\xC3");  // the é of "café" cut by the end of the piece
+  const std::string bytes = piece("Un café au lait") + piece("nothing") + piece("CAFÉ NOIR, Café") + cut +
+                            "\xA9 crème" + piece("") + piece("привет and ПРИВЕТ") + piece("STRASSE") +
+                            piece("Straße") + piece("ä is no å") + piece("日本語のテキスト") + piece("€ 5");
+  struct Row {
+    std::string typed;
+    int pieces;
+  };
+  const Row rows[] = {{"café", 2},   {"CAFÉ", 2}, {"crème", 1}, {"привет", 1}, {"straße", 1},
+                      {"strasse", 1}, {"å", 1},    {"Ä", 1},     {"テキスト", 1}, {"€", 1}};
+  for (const Row& row : rows) {
+    const std::string text = foldCase(row.typed);
+    const std::vector<std::string> expected = piecesHolding(bytes, text);
+    EXPECT_EQ(int(expected.size()), row.pieces) << row.typed;
+    for (int byPiece : {0, 1}) {
+      installScriptedMachine(0);
+      setPieceByPiece(byPiece);
+      settings.options.searchText = text;
+      search("U.TXT", bytes);
+      int reported = 0;
+      for (const std::string& line : static_cast<ScriptedBackend&>(backend()).output)
+        reported += line.rfind("--  ", 0) == 0;
+      EXPECT_EQ(reported, row.pieces) << row.typed << (byPiece ? ", piece by piece" : "");
+    }
+  }
+  setPieceByPiece(0);
+  setUtf8Text(0);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/charset.h"
 #include "base/errors.h"
 #include "disk/drives.h"
 #include "disk/read_ahead.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   }
   std::string fault = mapDrivesFromEnvironment();
   if (fault.empty()) fault = readAheadThreadsFromEnvironment();
+  if (fault.empty()) fault = charsetFromEnvironment();
   if (!fault.empty()) {
     writeAll(STDERR_FILENO, "txtfindp: " + fault + "\n");
     return exitFailure;
