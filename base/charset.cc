@@ -1,6 +1,8 @@
 // The one character-set setting of a run.
 #include "base/charset.h"
 
+#include "base/utf8.h"
+
 #include <strings.h>
 
 #include <cstdlib>
@@ -27,3 +29,5 @@ std::string charsetFromEnvironment() {
   }
   return std::string("TXTFIND_CHARSET: \"") + name + "\" is not a character set (cp437 or utf-8)";
 }
+
+size_t textLength(std::string_view text) { return utf8 ? characterCount(text) : text.size(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// 1 when text is UTF-8, 0 for code page 437 (the default).
 int utf8Text();
@@ -15,3 +16,7 @@ void setUtf8Text(int on);
 /// other value, a line naming the variable and what it takes; the character
 /// set is then left as it was.
 std::string charsetFromEnvironment();
+
+/// The length of `text` in characters: its bytes in code page 437, its
+/// characters in UTF-8 (characterCount).
+size_t textLength(std::string_view text);

@@ -3,6 +3,7 @@
 #include "base/cp437.h"
 
 #include "base/byte_vectors.h"
+#include "base/charset.h"
 #include "base/utf8.h"
 
 #include <array>
@@ -132,6 +133,8 @@ std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharact
 }
 
 std::string hostNameToDos(const std::string& hostName) {
+  // In UTF-8 a host name is a DOS name as it stands.
+  if (utf8Text()) return hostName;
   std::string out;
   for (size_t i = 0; i < hostName.size();) {
     char32_t c;
@@ -153,6 +156,10 @@ std::string hostNameToDos(const std::string& hostName) {
 }
 
 void appendDosNameAsHost(std::string& out, std::string_view dosName) {
+  if (utf8Text()) {
+    out += dosName;
+    return;
+  }
   for (char b : dosName) {
     if (uint8_t(b) >= 0x80)
       appendUtf8(out, glyphOf(uint8_t(b)));
@@ -168,6 +175,12 @@ std::string dosNameToHost(const std::string& dosName) {
 }
 
 uint8_t dosUpperByte(uint8_t b) {
+  // In UTF-8 a byte from 80h up is part of a character, folded only whole.
+  if (utf8Text() && b >= 0x80) return b;
+  return cp437UpperByte(b);
+}
+
+uint8_t cp437UpperByte(uint8_t b) {
   if (b >= 'a' && b <= 'z') return b - 'a' + 'A';
   switch (b) {
     case 0x84: return 0x8E;  // ä Ä
@@ -183,6 +196,10 @@ uint8_t dosUpperByte(uint8_t b) {
 
 std::string dosUpperCase(const std::string& dosText) {
   std::string out = dosText;
+  if (utf8Text()) {
+    utf8UpperInPlace(out.data(), out.size());
+    return out;
+  }
   for (char& b : out) b = char(dosUpperByte(uint8_t(b)));
   return out;
 }

@@ -41,6 +41,7 @@ std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharact
 
 /// A host file name as DOS shows it: UTF-8 characters become their code page
 /// 437 bytes (a character the code page lacks becomes "?"), other bytes pass.
+/// In UTF-8 (base/charset) the name as it stands, as for the three below.
 std::string hostNameToDos(const std::string& hostName);
 
 /// A DOS name as a host name: bytes from 80h up become UTF-8, the rest pass.
@@ -49,8 +50,13 @@ std::string dosNameToHost(const std::string& dosName);
 /// Appends the DOS name `dosName` to `out` as a host name.
 void appendDosNameAsHost(std::string& out, std::string_view dosName);
 
-/// The DOS upper case of byte `b`: a-z and the seven accented pairs of the code page.
+/// The DOS upper case of byte `b`: a-z and the seven accented pairs of the
+/// code page; in UTF-8, a-z alone.
 uint8_t dosUpperByte(uint8_t b);
 
-/// `dosText` upper-cased byte by byte as by dosUpperByte.
+/// The code page 437 upper case of byte `b`, whatever the character set.
+uint8_t cp437UpperByte(uint8_t b);
+
+/// `dosText` upper-cased byte by byte as by dosUpperByte; in UTF-8,
+/// character by character (utf8UpperInPlace).
 std::string dosUpperCase(const std::string& dosText);

@@ -117,3 +117,13 @@ void utf8UpperInPlace(char* bytes, size_t size) {
     i += size_t(length);
   }
 }
+
+size_t characterCount(std::string_view s) {
+  size_t count = 0;
+  for (size_t i = 0; i < s.size(); ++count) {
+    char32_t c;
+    const int length = decodeUtf8(s, i, c);
+    i += length ? size_t(length) : 1;
+  }
+  return count;
+}

@@ -28,3 +28,7 @@ char32_t utf8UpperOf(char32_t c);
 /// `bytes` upper-cased in place by that rule, character by character; a
 /// byte that is not part of a valid character is left as it is.
 void utf8UpperInPlace(char* bytes, size_t size);
+
+/// The characters of `s`: each valid character one, and each byte that is
+/// no part of one one.
+size_t characterCount(std::string_view s);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 
 std::string commandTail(const std::vector<std::string>& arguments,
@@ -16,7 +17,8 @@ std::string commandTail(const std::vector<std::string>& arguments,
     joined += arguments[i];
   }
   std::vector<LackingCharacter> found;
-  std::string tail = typedTextToCp437(joined, &found);
+  // In UTF-8 the text is kept as typed: every character is allowed.
+  std::string tail = utf8Text() ? joined : typedTextToCp437(joined, &found);
   size_t start = tail.find_first_not_of(' ');
   if (start == std::string::npos) return "";
   if (lacking)

@@ -4,6 +4,7 @@
 // after the copy file is open, so a command line always gets the same message.
 #include "cli/txtfind_run.h"
 
+#include "base/charset.h"
 #include "base/errors.h"
 #include "cli/command_line.h"
 #include "cli/usage.h"
@@ -39,7 +40,7 @@ void takeSubdirectorySwitch(const std::string& tail) {
   settings.target.route = Route::subdirectories;
   settings.target.subdirBase = place.base;
   settings.target.subdirSpec = place.spec;
-  if (settings.target.subdirSpec.size() < 3) refuse(settings.target.subdirSpec + " INVALID EXTENSION");
+  if (textLength(settings.target.subdirSpec) < 3) refuse(settings.target.subdirSpec + " INVALID EXTENSION");
   if (slashCount(tail) < 2) {
     writeLineText("READING DISK...ONE MOMENT PLEASE");
     updateScreen();

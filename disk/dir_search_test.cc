@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
 #include "base/errors.h"
 #include "base/wait_hook.h"
 #include "disk/drives.h"
@@ -284,4 +285,22 @@ TEST(plainSubdirectories, leavesWhereTheHostSpellsEachDirectoryForTheSearchOfIts
         << row.place;
     EXPECT_EQ(entriesInOrder(row.place, attrDirectory), row.found) << row.place;
   }
+}
+
+TEST(findFirstEntry, inUtf8ListsHostNamesAsTheyStandAndOpensThemAsListed) {
+  setUtf8Text(1);
+  TempDrive drive;
+  drive.write("DOCS/naïve.txt", "x");
+  drive.write("DOCS/Ärger.txt", "y");
+  drive.write("DOCS/日本.txt", "z");
+  EXPECT_EQ(entriesInOrder("C:\\DOCS\\*.TXT", 0), (Sequence{"naïve.txt", "Ärger.txt", "日本.txt"}));
+  EXPECT_EQ(entriesInOrder("C:\\DOCS\\NA?VE.TXT", 0), (Sequence{"naïve.txt"}));
+  EXPECT_EQ(entriesInOrder("C:\\DOCS\\ärger.TXT", 0), (Sequence{"Ärger.txt"}));
+  // Typed back as listed, or in another case: the same host file.
+  for (const char* typed : {"C:\\DOCS\\naïve.txt", "C:\\DOCS\\NAÏVE.TXT", "C:\\docs\\日本.TXT"}) {
+    HostPath path = resolvePath(typed);
+    EXPECT_TRUE(path.exists) << typed;
+  }
+  EXPECT_EQ(resolvePath("C:\\DOCS\\NAÏVE.TXT").host, drive.host("DOCS/naïve.txt"));
+  setUtf8Text(0);
 }

@@ -5,13 +5,47 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/charset.h"
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace {
 
 // Compares one part (name or extension) as DOS does: position by position,
 // the shorter padded with blanks; "?" takes any character, "*" the rest.
+// The character at `i` of `s` (a byte that is no part of a valid one counts
+// as one), upper-cased; its length into `length`, 0 past the end.
+char32_t upperCharacterAt(std::string_view s, size_t i, int& length) {
+  if (i >= s.size()) {
+    length = 0;
+    return U' ';
+  }
+  char32_t c;
+  length = decodeUtf8(s, i, c);
+  if (length == 0) {
+    length = 1;
+    return 0x110000 + uint8_t(s[i]);  // (no character's code)
+  }
+  return c < 0x80 ? char32_t(dosUpperByte(uint8_t(c))) : utf8UpperOf(c);
+}
+
+// partMatches in UTF-8: position by position in characters.
+bool partMatchesInCharacters(std::string_view name, std::string_view pattern) {
+  size_t n = 0, p = 0;
+  while (n < name.size() || p < pattern.size()) {
+    int nameLength, patternLength;
+    const char32_t wanted = upperCharacterAt(pattern, p, patternLength);
+    const char32_t found = upperCharacterAt(name, n, nameLength);
+    if (patternLength && wanted == U'*') return true;
+    if (!(patternLength && wanted == U'?') && wanted != found) return false;
+    n += size_t(nameLength);
+    p += size_t(patternLength);
+  }
+  return true;
+}
+
 bool partMatches(std::string_view name, std::string_view pattern) {
+  if (utf8Text()) return partMatchesInCharacters(name, pattern);
   size_t length = std::max(name.size(), pattern.size());
   for (size_t i = 0; i < length; ++i) {
     uint8_t p = i < pattern.size() ? uint8_t(pattern[i]) : ' ';

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
+
 TEST(cleanedName, dropsTrailingBlanksAndOneTrailingDotAndKeepsDotNames) {
   struct Row { std::string typed, clean; };
   const Row rows[] = {
@@ -57,4 +59,23 @@ TEST(nameMatchesPattern, comparesNameAndExtensionPartsAsDosDoes) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(nameMatchesPattern(row.name, row.pattern), row.matches) << row.name << " / " << row.pattern;
+}
+
+TEST(nameMatchesPattern, inUtf8TakesCharactersAsOnePositionEachAndFoldsTheirCase) {
+  setUtf8Text(1);
+  struct Row {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Row rows[] = {
+      {"naïve.txt", "NA?VE.TXT", true},  {"naïve.txt", "NAÏVE.*", true},   {"naïve.txt", "NA??VE.TXT", false},
+      {"naïve.txt", "NA?E.TXT", false},  {"日本.txt", "??.TXT", true},     {"日本.txt", "?.TXT", false},
+      {"Ärger.doc", "ä*.DOC", true},    {"straße", "STRASSE", false},     {"\xC3.txt", "?.TXT", true},
+  };
+  for (const Row& row : rows) EXPECT_EQ(nameMatchesPattern(row.name, row.pattern), row.matches) << row.name << " " << row.pattern;
+  setUtf8Text(0);
+  // In code page 437 a "?" takes one byte.
+  EXPECT_FALSE(nameMatchesPattern("na\x8Bve.txt", "NA??VE.TXT"));
+  EXPECT_TRUE(nameMatchesPattern("na\x8Bve.txt", "NA?VE.TXT"));
 }

@@ -26,7 +26,7 @@ namespace {
 const unsigned char* foldTable() {
   static const std::array<unsigned char, 256> cp437 = [] {
     std::array<unsigned char, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = dosUpperByte(static_cast<uint8_t>(b));
+    for (int b = 0; b < 256; ++b) t[b] = cp437UpperByte(static_cast<uint8_t>(b));
     return t;
   }();
   static const std::array<unsigned char, 256> ascii = [] {

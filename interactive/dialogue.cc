@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/charset.h"
 #include "base/errors.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
@@ -165,7 +166,7 @@ void takeSubdirectoryPlace(const std::string& place, const SubdirectoryPlace& pa
   settings.target.subdirBase = parts.base;
   settings.target.subdirSpec = parts.spec;
   settings.target.route = Route::subdirectories;
-  if (settings.target.subdirSpec.size() < 3) {
+  if (textLength(settings.target.subdirSpec) < 3) {
     settings.target.badExtension = 1;
     refusePlace();
   }
@@ -202,7 +203,7 @@ void takePlaceAnswer() {
   if (!passedOver([&] { found = placeNamesAFile(settings.target.placeToSearch); }) && !found) refusePlace();
   const std::string& checked = settings.target.placeToSearch;
   if (checked.empty() || checked.back() == '\\' || checked.back() == ':' ||
-      checked.find(':') == std::string::npos || checked.size() <= 3 ||
+      checked.find(':') == std::string::npos || textLength(checked) <= 3 ||
       settings.target.route == Route::wildcardList)
     refusePlace();
 }
@@ -225,7 +226,7 @@ void takeCopyFileAnswer() {
     clearScreen();
     endProgram(searchEndStatus());
   }
-  if (answer.find(":\\") == std::string::npos || answer.back() == '\\' || answer.size() <= 3)
+  if (answer.find(":\\") == std::string::npos || answer.back() == '\\' || textLength(answer) <= 3)
     refuseCopyFile();
   // A copy file that cannot be opened for any reason is refused as a path:
   // a search must not go on as if its report were being kept.
