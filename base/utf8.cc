@@ -2,6 +2,7 @@
 #include "base/utf8.h"
 
 #include <locale.h>
+#include <wchar.h>
 #include <wctype.h>
 
 #include <array>
@@ -32,6 +33,24 @@ const std::vector<char16_t>& basicPlane() {
         upper = c;
       t[c] = char16_t(upper);
     }
+    return t;
+  }();
+  return table;
+}
+
+// wcwidth under the C.UTF-8 locale, for this thread only.
+int widthInCUtf8(char32_t c) {
+  if (!cUtf8()) return c < 0x7F && c >= 0x20 ? 1 : 0;
+  const locale_t before = uselocale(cUtf8());
+  const int width = wcwidth(wchar_t(c));
+  uselocale(before);
+  return width < 0 ? 0 : width;
+}
+
+const std::vector<uint8_t>& basicWidths() {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) t[c] = uint8_t(c >= 0xD800 && c <= 0xDFFF ? 0 : widthInCUtf8(c));
     return t;
   }();
   return table;
@@ -126,4 +145,9 @@ size_t characterCount(std::string_view s) {
     i += length ? size_t(length) : 1;
   }
   return count;
+}
+
+int cellWidthOf(char32_t c) {
+  if (c < 0x10000) return basicWidths()[c];
+  return c <= 0x10FFFF ? widthInCUtf8(c) : 0;
 }

@@ -32,3 +32,8 @@ void utf8UpperInPlace(char* bytes, size_t size);
 /// The characters of `s`: each valid character one, and each byte that is
 /// no part of one one.
 size_t characterCount(std::string_view s);
+
+/// The cells that `c` takes on a terminal, by the C library's C.UTF-8
+/// tables: 2 for a wide character, 1 for most, 0 for one of no width of its
+/// own (a combining mark, a format character) or no printable character.
+int cellWidthOf(char32_t c);

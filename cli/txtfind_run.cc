@@ -23,7 +23,7 @@
 namespace {
 
 [[noreturn]] void refuse(const std::string& message) {
-  writeLineText(message);
+  writeLineCharacters(message);
   endProgram(exitFailure);
 }
 

@@ -61,7 +61,7 @@ void showUsage(int asked) {
 }
 
 void reportPlaceNotFound() {
-  writeLineText(foldCase(settings.target.placeToSearch) + " DOES NOT EXIST OR IS NOT A FILE");
+  writeLineCharacters(foldCase(settings.target.placeToSearch) + " DOES NOT EXIST OR IS NOT A FILE");
   endProgram(exitFailure);
 }
 

@@ -11,6 +11,10 @@ void openCopyFile(const std::string& name);
 /// The 50 horizontal-line bytes that open a file header and a missing entry.
 std::string horizontalRule();
 
+/// The rule as the copy file records it: horizontalRule in code page 437,
+/// 50 of "─" in UTF-8.
+const std::string& recordedRule();
+
 /// Appends the five lines of the file header of `placeToSearch`.
 void writeFileHeaderRecord();
 

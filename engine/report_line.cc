@@ -22,7 +22,7 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
   const int n = static_cast<int>(piece.size());
   int runStart = 0;
   auto colourFrom = [&](int j, int colour) {
-    writeText(bytes.substr(runStart, j - 1 - runStart));
+    writeCharacters(bytes.substr(runStart, j - 1 - runStart));
     runStart = j - 1;
     setColour(colour, 0);
   };
@@ -31,7 +31,7 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
     // colour changes at the occurrence and after it, nowhere else.
     if (p >= 1 && p <= n) colourFrom(p, colourYellow);
     if (p + length >= 1 && p + length <= n) colourFrom(p + length, settings.options.reportColour);
-    writeText(bytes.substr(runStart));
+    writeCharacters(bytes.substr(runStart));
     return p;
   }
   // Every place the text starts in `upper`, overlapping ones too, so that
@@ -49,7 +49,7 @@ int highlightWalk(const std::string& piece, const std::string& upper, int positi
     if (j == p + length) colourFrom(j, settings.options.reportColour);
     if (p + length < j) p = p + 1 <= u ? at[p + 1] : 0;
   }
-  writeText(bytes.substr(runStart));
+  writeCharacters(bytes.substr(runStart));
   return p;
 }
 
@@ -128,7 +128,8 @@ void showContextLines() {
       endLine();
     } else {
       setColour(settings.options.reportColour == colourGreen ? colourRed : colourGreen, 0);
-      writeText("    " + piece);
+      writeText("    ");
+      writeCharacters(piece);
       endLine();
     }
   }

@@ -68,7 +68,7 @@ void stepIndicator(Indicator& ind) {
 }
 
 void showNotFound() {
-  if (!settings.options.screenOff) writeLineText(settings.options.searchText + " --NOT FOUND");
+  if (!settings.options.screenOff) writeLineCharacters(settings.options.searchText + " --NOT FOUND");
   if (settings.options.copyFileOpen) writeNotFoundRecord();
 }
 
@@ -81,12 +81,12 @@ PauseAction showFileHeader() {
   setColour(colourLightBlue, 0);
   writeText("FILE: ");
   setColour(colourLightRed, 0);
-  writeLineText(foldCase(settings.target.placeToSearch));
+  writeLineCharacters(foldCase(settings.target.placeToSearch));
   if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;
   setColour(colourLightBlue, 0);
   writeText(settings.interactive ? "SEARCHING FOR  ** " : "SEARCHING FOR ** ");
   setColour(colourYellow, 0);
-  writeText(settings.options.searchText);
+  writeCharacters(settings.options.searchText);
   setColour(colourLightBlue, 0);
   writeLineText(" **");
   if (pagePause() == PauseAction::endSearch) return PauseAction::endSearch;

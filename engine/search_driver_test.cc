@@ -271,3 +271,31 @@ TEST_F(SearchDriver, findsUtf8LettersInEitherCaseWhereTheirPiecesHoldThem) {
   setPieceByPiece(0);
   setUtf8Text(0);
 }
+
+// In UTF-8 the report line shows the piece's characters, the occurrences
+// yellow over the cells of their bytes, and the copy file is one UTF-8 text.
+TEST_F(SearchDriver, inUtf8HighlightsTheCellsOfEachOccurrenceAndRecordsUtf8) {
+  setUtf8Text(1);
+  settings.options.searchText = foldCase("café");
+  openForAppending(copyFile, "C:\\OUT.TXT");
+  settings.options.copyFileOpen = 1;
+  search("naïve.txt", "Un café, 日本 CAFÉ\xC3");
+  closeFile(copyFile);
+  EXPECT_EQ(screenLine(2), "FILE: C:\\NAÏVE.TXT");
+  EXPECT_EQ(screenLine(3), "SEARCHING FOR ** CAFÉ **");
+  EXPECT_EQ(screenLine(5), "--  Un café, 日本 CAFÉ├");
+  // "--  Un " then café (4 cells) yellow, ", 日本 " (日 and 本 two cells each), CAFÉ yellow.
+  EXPECT_EQ(attributesOf(5, 1, 4), repeatedAttribute(14, 4));
+  EXPECT_EQ(attributesOf(5, 5, 7), repeatedAttribute(7, 3));
+  EXPECT_EQ(attributesOf(5, 8, 11), repeatedAttribute(14, 4));
+  EXPECT_EQ(attributesOf(5, 12, 18), repeatedAttribute(7, 7));
+  EXPECT_EQ(attributesOf(5, 19, 22), repeatedAttribute(14, 4));
+  EXPECT_EQ(cellAt(5, 14), (Cell{U'日', 7}));
+  EXPECT_EQ(cellAt(5, 15), (Cell{rightOfWide, 7}));
+  EXPECT_EQ(cellAt(5, 23), (Cell{U'├', 7}));
+  std::string rule;
+  for (int i = 0; i < 50; ++i) rule += "─";
+  EXPECT_EQ(drive.read("OUT.TXT"), std::string("\0\r\n", 3) + rule + "\r\nFILE: C:\\NAÏVE.TXT\r\n" +
+                                       "SEARCHING FOR ** CAFÉ **\r\n \r\n--  Un café, 日本 CAFÉ\xC3\r\n");
+  setUtf8Text(0);
+}

@@ -41,6 +41,17 @@ void appendPending(std::string_view cp437) {
   pendingSize = size_t(glyphsAsUtf8(cp437, pending + pendingSize) - pending);
 }
 
+// Text already in UTF-8, as it stands.
+void appendPendingUtf8(std::string_view utf8) {
+  if (pendingSize + utf8.size() + 2 > sizeof pending) flushPending();
+  if (utf8.size() + 2 > sizeof pending) {
+    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) readerGone = 1;
+    return;
+  }
+  std::memcpy(pending + pendingSize, utf8.data(), utf8.size());
+  pendingSize += utf8.size();
+}
+
 }  // namespace
 
 bool writeAll(int fd, std::string_view text) {
@@ -95,6 +106,12 @@ void PipeBackend::flushVideo() { flushPending(); }
 
 void PipeBackend::writePlainLine(std::string_view cp437) { writePlainLineParts(cp437, {}, {}); }
 
+void PipeBackend::writePlainUtf8Line(std::string_view utf8) {
+  if (readerGone) return;
+  appendPendingUtf8(utf8);
+  endPlainLine();
+}
+
 void PipeBackend::writePlainLineParts(std::string_view first, std::string_view second, std::string_view third) {
   if (readerGone) return;
   char joined[256];  // a row: converted in one go, not part by part
@@ -123,6 +140,10 @@ void PipeBackend::writePlainLineParts(std::string_view first, std::string_view s
     appendPending(second);
     appendPending(third);
   }
+  endPlainLine();
+}
+
+void PipeBackend::endPlainLine() {
   if (pendingSize == sizeof pending) flushPending();
   pending[pendingSize++] = '\n';
   if (lineAtATime_ || pendingSize >= pendingWrite) {

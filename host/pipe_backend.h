@@ -23,11 +23,14 @@ class PipeBackend : public MachineBackend {
   bool screenTakenOver() override { return false; }
   void writePlainLine(std::string_view cp437) override;
   void writePlainLineParts(std::string_view first, std::string_view second, std::string_view third) override;
+  void writePlainUtf8Line(std::string_view utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;
 
  private:
+  // The line end after a line, and the write when enough is pending.
+  void endPlainLine();
   int lineAtATime_;
 };
 

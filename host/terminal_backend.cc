@@ -486,6 +486,12 @@ void TerminalBackend::writePlainLine(std::string_view cp437) {
   if (plain_.size() >= 1 << 16) flushPlain();
 }
 
+void TerminalBackend::writePlainUtf8Line(std::string_view utf8) {
+  plain_ += utf8;
+  plain_ += '\n';
+  if (plain_.size() >= 1 << 16) flushPlain();
+}
+
 void TerminalBackend::writeErrorLine(const std::string& utf8) {
   if (takenOver_ && !ended_ && isatty(STDERR_FILENO)) {
     // On the terminal it would land amid the screen: it follows once the

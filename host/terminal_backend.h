@@ -49,6 +49,7 @@ class TerminalBackend : public MachineBackend {
   void takeOverScreen() override;
   bool screenTakenOver() override { return takenOver_ != 0; }
   void writePlainLine(std::string_view cp437) override;
+  void writePlainUtf8Line(std::string_view utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override;
   int endRequested() override;

@@ -2,7 +2,9 @@
 // UTF-8 glyphs, cursor moves only where a run of changed cells breaks.
 #include "host/terminal_render.h"
 
+#include "base/charset.h"
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -22,14 +24,26 @@ void appendCursorMove(std::string& out, int row, int column) {
   out += 'H';
 }
 
-void appendGlyph(std::string& out, uint8_t character) {
+void appendGlyph(std::string& out, char32_t character) {
   if (character == 0) {
     out += ' ';
   } else if (character >= 0x20 && character < 0x7F) {
     out += static_cast<char>(character);  // ASCII is its own glyph: the common case, kept quick
+  } else if (utf8Text()) {
+    appendUtf8(out, character);  // (the cell holds the character itself)
   } else {
-    appendUtf8(out, glyphOf(character));
+    appendUtf8(out, glyphOf(uint8_t(character)));
   }
+}
+
+// In UTF-8 a row is drawn whole once any of its cells changed: a wide
+// character and the cell right of it change together.
+int rowChanged(const ScreenState& shown, const ScreenState& wanted, int r) {
+  for (int c = 0; c < screenColumns; ++c) {
+    const int index = (r - 1) * screenColumns + c;
+    if (!(wanted.memory.cells[index] == shown.memory.cells[index])) return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -84,11 +98,17 @@ std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int
   for (int r = firstRow, shownRows = 0; r <= screenRows && shownRows < traits.rows; ++r) {
     if (r == traits.skippedRow) continue;
     const int tr = ++shownRows;
+    const int utf8 = utf8Text();
+    const int wholeRow = whole || (utf8 && rowChanged(shown, wanted, r));
     for (int c = 1; c <= lastColumn; ++c) {
       int index = (r - 1) * screenColumns + (c - 1);
       const Cell& cell = wanted.memory.cells[index];
-      if (!whole && cell == shown.memory.cells[index]) continue;
+      if (!wholeRow && cell == shown.memory.cells[index]) continue;
       if (traits.avoidLastCell && tr == traits.rows && c == traits.columns) continue;
+      if (cell.character == rightOfWide) continue;
+      // A wide character that the terminal cannot show whole is left out.
+      const int wide = utf8 && cellWidthOf(cell.character) == 2 && cell.character >= 0x80;
+      if (wide && c == lastColumn) continue;
       if (tr != atRow || c != atColumn) appendCursorMove(out, tr, c);
       if (cell.attribute != attribute) {
         out += attributeSgr(cell.attribute, traits.brightAsBold);
@@ -98,7 +118,10 @@ std::string renderFrame(const ScreenState& shown, const ScreenState& wanted, int
       atRow = tr;
       // Past the last column the terminal's cursor waits to wrap; no cell is
       // ever drawn there, so the next cell always moves the cursor itself.
-      atColumn = c + 1;
+      // In UTF-8 the cursor is placed again after every character beyond
+      // ASCII: a terminal whose widths differ from ours never shifts the
+      // rest of the row.
+      atColumn = utf8 && cell.character >= 0x80 ? 0 : c + 1;
       drew = 1;
     }
   }

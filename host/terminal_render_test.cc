@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
+
 namespace {
 
 struct Poke {
@@ -85,6 +87,24 @@ TEST(Renderer, drawsEachByteAsItsCodePageGlyphInUtf8) {
       {"the null byte shows blank", screen({}), screen({{1, 1, std::string(1, '\0'), 0x07}}),
        "\x1B[1;1H\x1B[0;37;40m \x1B[0m\x1B[1;1H"},
   });
+}
+
+// In UTF-8 the cells hold characters: each is sent as it stands, the
+// cursor placed again after every one beyond ASCII, a wide one once and the
+// row drawn whole when any of its cells changed.
+TEST(Renderer, inUtf8SendsTheCharactersOfTheCellsAndPlacesTheCursorAfterEachBeyondAscii) {
+  setUtf8Text(1);
+  ScreenState before = screen({{1, 1, "ab", 0x07}});
+  ScreenState after = before;
+  after.memory.cells[0] = Cell{U'é', 0x07};
+  after.memory.cells[2] = Cell{U'日', 0x0E};
+  after.memory.cells[3] = Cell{rightOfWide, 0x0E};
+  after.memory.cells[4] = Cell{U'x', 0x0E};
+  const std::string row = renderFrame(before, after, 0, TerminalTraits{});
+  const std::string blanks(75, ' ');
+  EXPECT_EQ(shown(row), shown("\x1B[1;1H\x1B[0;37;40m\xC3\xA9\x1B[1;2Hb\x1B[0;93;40m\xE6\x97\xA5\x1B[1;5Hx\x1B[0;37;40m" +
+                              blanks + "\x1B[0m\x1B[1;1H"));
+  setUtf8Text(0);
 }
 
 TEST(Renderer, mapsPcColoursToTheTerminalsIndexedColours) {

@@ -140,7 +140,7 @@ void showInPlaceField(const std::string& text, int colour) {
   writeText(std::string(34, ' '));
   placeCursor(placeRow, placeColumn);
   setColour(colour, 0);
-  writeText(text);
+  writeCharacters(text);
 }
 
 [[noreturn]] void refusePlace() {

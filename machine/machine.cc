@@ -27,6 +27,7 @@ class NoBackend : public MachineBackend {
   void takeOverScreen() override {}
   bool screenTakenOver() override { return false; }
   void writePlainLine(std::string_view) override {}
+  void writePlainUtf8Line(std::string_view) override {}
   void writeErrorLine(const std::string&) override {}
   void endSession() override {}
   int endRequested() override { return 0; }

@@ -45,6 +45,9 @@ class MachineBackend {
     line.append(first).append(second).append(third);
     writePlainLine(line);
   }
+  /// One line of plain output in UTF-8 as it stands, without its line end
+  /// (in UTF-8, base/charset, where the line holds the characters shown).
+  virtual void writePlainUtf8Line(std::string_view utf8) = 0;
   /// One line on standard error (UTF-8, without its line end).
   virtual void writeErrorLine(const std::string& utf8) = 0;
   /// The program ends: play out tones, put the terminal back.

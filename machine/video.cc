@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/charset.h"
 #include "base/cp437.h"
+#include "base/utf8.h"
 #include "machine/machine.h"
 
 namespace {
@@ -32,8 +34,14 @@ void scrollReportArea() {
 // Plain output mirrors what the report area receives, one host line a row.
 int plainOutput() { return !backend().screenTakenOver(); }
 
+// In UTF-8 the plain line is held as the characters it shows, in UTF-8.
 void emitPlainLine() {
-  if (plainOutput()) backend().writePlainLine(plainLine);
+  if (plainOutput()) {
+    if (utf8Text())
+      backend().writePlainUtf8Line(plainLine);
+    else
+      backend().writePlainLine(plainLine);
+  }
   plainLine.clear();
 }
 
@@ -54,6 +62,28 @@ void newRow() {
   nextRow();
 }
 
+// What a cell shows for a byte of the program's own text in UTF-8: its glyph.
+char32_t cellOfByte(uint8_t b) { return b == 0 ? 0 : glyphOf(b); }
+
+// The plain line's form of one cell's character (UTF-8).
+void appendPlain(char32_t c) {
+  if (c < 0x80)
+    plainLine += c == 0 ? ' ' : char(c);
+  else
+    appendUtf8(plainLine, c);
+}
+
+// One character of `width` cells (1 or 2) at the cursor, in UTF-8.
+void putCharacter(char32_t c, int width) {
+  if (column > screenColumns || (width == 2 && column == screenColumns)) nextRow();
+  if (cellsShown) {
+    cell(row, column) = Cell{c, attribute};
+    if (width == 2) cell(row, column + 1) = Cell{rightOfWide, attribute};
+  }
+  if (plainOutput()) appendPlain(c);
+  column += width;
+}
+
 }  // namespace
 
 const VideoMemory& videoMemory() { return memory; }
@@ -61,8 +91,22 @@ const VideoMemory& videoMemory() { return memory; }
 Cell cellAt(int r, int c) { return cell(r, c); }
 
 std::string rowText(int r) {
+  if (utf8Text()) return rowCharacters(r);
   std::string text;
   for (int c = 1; c <= screenColumns; ++c) text += static_cast<char>(cell(r, c).character);
+  return text;
+}
+
+std::string rowCharacters(int r) {
+  std::string text;
+  for (int c = 1; c <= screenColumns; ++c) {
+    const char32_t character = cell(r, c).character;
+    if (character == rightOfWide) continue;
+    if (utf8Text())
+      appendUtf8(text, character == 0 ? U' ' : character);
+    else
+      appendUtf8(text, glyphOf(uint8_t(character)));
+  }
   return text;
 }
 
@@ -73,7 +117,7 @@ std::string rowAttributes(int r) {
 }
 
 void pokeCell(int r, int c, uint8_t character, uint8_t attr) {
-  cell(r, c) = Cell{character, attr};
+  cell(r, c) = Cell{utf8Text() ? cellOfByte(character) : character, attr};
   backend().videoChanged();
 }
 
@@ -91,6 +135,11 @@ uint8_t currentAttribute() { return attribute; }
 
 void writeText(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (utf8Text()) {
+    for (char b : bytes) putCharacter(cellOfByte(uint8_t(b)), 1);
+    backend().videoChanged();
+    return;
+  }
   const int plain = plainOutput();
   size_t done = 0;
   while (done < bytes.size()) {
@@ -109,6 +158,35 @@ void writeText(std::string_view bytes) {
   backend().videoChanged();
 }
 
+void writeCharacters(std::string_view bytes) {
+  if (!utf8Text()) {
+    writeText(bytes);
+    return;
+  }
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t c;
+    const int length = decodeUtf8(bytes, i, c);
+    if (length <= 1) {
+      // ASCII, or a byte that is no part of a character: as the program's own.
+      putCharacter(cellOfByte(uint8_t(bytes[i])), 1);
+      ++i;
+      continue;
+    }
+    i += size_t(length);
+    const int width = cellWidthOf(c);
+    if (width == 0)
+      putCharacter(U'\uFFFD', 1);
+    else
+      putCharacter(c, width);
+  }
+  backend().videoChanged();
+}
+
+void writeLineCharacters(const std::string& bytes) {
+  writeCharacters(bytes);
+  endLine();
+}
+
 void endLine() {
   newRow();
   backend().videoChanged();
@@ -121,9 +199,10 @@ void writeLineText(const std::string& bytes) {
 
 void writeTextLine(std::string_view first, std::string_view second, std::string_view third) {
   const size_t length = first.size() + second.size() + third.size();
-  if (cellsShown || column != 1 || !plainLine.empty() || length > size_t(screenColumns) || !plainOutput()) {
+  if (cellsShown || column != 1 || !plainLine.empty() || length > size_t(screenColumns) || !plainOutput() ||
+      utf8Text()) {
     writeText(first);
-    writeText(second);
+    writeCharacters(second);
     writeText(third);
     endLine();
     return;

@@ -11,11 +11,17 @@ constexpr int screenColumns = 80;
 constexpr int statusRow = 25;
 constexpr int reportAreaRows = 24;
 
+/// In code page 437 a cell holds a byte, shown as its glyph; in UTF-8
+/// (base/charset) it holds the character shown there (0 for an empty cell),
+/// and the right half of a wide character holds `rightOfWide`.
 struct Cell {
-  uint8_t character = ' ';
+  char32_t character = ' ';
   uint8_t attribute = 0x07;
   bool operator==(const Cell&) const = default;
 };
+
+/// The cell right of a character two cells wide (UTF-8).
+constexpr char32_t rightOfWide = 0x110000;
 
 /// The video memory: row r, column c (from 1) at index (r-1)*80 + (c-1).
 struct VideoMemory {
@@ -29,14 +35,20 @@ const VideoMemory& videoMemory();
 /// The cell at row `row`, column `column` (from 1).
 Cell cellAt(int row, int column);
 
-/// The characters of row `row` as bytes (80 of them).
+/// The characters of row `row` as bytes (80 of them); in UTF-8 as
+/// rowCharacters gives them.
 std::string rowText(int row);
+
+/// The characters that row `row` shows, in UTF-8 (an empty cell as a blank,
+/// a wide character once).
+std::string rowCharacters(int row);
 
 /// The attributes of row `row`, one byte per column.
 std::string rowAttributes(int row);
 
-/// Stores a character and an attribute straight into the cell; the cursor
-/// and the current colour do not change.
+/// Stores a character (a byte of the program's own text, shown as its
+/// glyph) and an attribute straight into the cell; the cursor and the
+/// current colour do not change.
 void pokeCell(int row, int column, uint8_t character, uint8_t attribute);
 
 /// Stores only the attribute byte of the cell.
@@ -60,9 +72,20 @@ void endLine();
 /// Writes the bytes and ends the line.
 void writeLineText(const std::string& bytes);
 
-/// Writes `first`, `second` and `third` and ends the line, as writeText of
-/// each and endLine do; through a pipe, a line that fits the row goes out
-/// without being joined first (a report line).
+/// Writes text from outside the program (a file's bytes, a name, what was
+/// typed) at the cursor in the current colour. In code page 437 as
+/// writeText; in UTF-8 each valid character in its cell (a wide one in two,
+/// wrapped whole to the next row from column 80; one of no width of its own
+/// as U+FFFD), and each byte that is no part of one as its glyph.
+void writeCharacters(std::string_view bytes);
+
+/// Writes the text from outside the program and ends the line.
+void writeLineCharacters(const std::string& bytes);
+
+/// Writes `first`, `second` and `third` and ends the line, as writeText,
+/// writeCharacters (`second` is a piece of a file) and writeText of them
+/// and endLine do; through a pipe, a line that fits the row goes out without
+/// being joined first (a report line).
 void writeTextLine(std::string_view first, std::string_view second, std::string_view third);
 
 /// Blanks all 25 rows in the current colour; the cursor goes to row 1, column 1.

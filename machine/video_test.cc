@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
 #include "tests/support/scripted_machine.h"
 
 TEST(console, aLineEndOnRow24ScrollsTheReportAreaAndKeepsRow25) {
@@ -80,4 +81,46 @@ TEST(console, withoutAScreenEveryLineGoesWholeToThePlainOutput) {
                                                        "--  " + std::string(70, 'p') + " ", std::string(160, 'w')}));
   // The screen itself still wraps: the cursor went on a row for each 80.
   EXPECT_EQ(cursorRow(), 8);
+}
+
+// In UTF-8 a cell holds a character: text from outside the program is shown
+// character by character, the program's own bytes as their glyphs.
+TEST(console, inUtf8ShowsEachCharacterInItsCellsAndEveryStrayByteAsItsGlyph) {
+  setUtf8Text(1);
+  installScriptedMachine();
+  clearScreen();
+  writeCharacters("é€日x\xC3(e\xCC\x81\x80");
+  const std::vector<Cell> expected = {{U'é', 7}, {U'€', 7}, {U'日', 7}, {rightOfWide, 7}, {U'x', 7},
+                                      {U'├', 7}, {U'(', 7}, {U'e', 7}, {U'\uFFFD', 7}, {U'Ç', 7}};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(cellAt(1, int(i) + 1), expected[i]) << i;
+  EXPECT_EQ(cursorColumn(), 11);
+  EXPECT_EQ(screenLine(1), "é€日x├(e\uFFFDÇ");
+  // The program's own bytes stay glyphs: a rule and a box corner.
+  placeCursor(2, 1);
+  writeText("\xC4\xC9\xCD\xBB");
+  EXPECT_EQ(screenLine(2), "─╔═╗");
+  setUtf8Text(0);
+}
+
+TEST(console, inUtf8AWideCharacterThatWouldFillColumn80GoesWholeToTheNextRow) {
+  setUtf8Text(1);
+  installScriptedMachine();
+  clearScreen();
+  writeCharacters(std::string(79, 'a') + "日本");
+  EXPECT_EQ(cellAt(1, 80), (Cell{' ', 7}));
+  EXPECT_EQ(cellAt(2, 1), (Cell{U'日', 7}));
+  EXPECT_EQ(cellAt(2, 2), (Cell{rightOfWide, 7}));
+  EXPECT_EQ(cellAt(2, 3), (Cell{U'本', 7}));
+  EXPECT_EQ(cursorColumn(), 5);
+  setUtf8Text(0);
+}
+
+TEST(console, inUtf8ThroughAPipeWritesTheCharactersShownAsUtf8) {
+  setUtf8Text(1);
+  ScriptedBackend& machine = installScriptedMachine(0);
+  writeText("\xC4\xC4 ");
+  writeCharacters("café \xC3( e\xCC\x81 日");
+  endLine();
+  EXPECT_EQ(machine.output, std::vector<std::string>{"── café ├( e\uFFFD 日"});
+  setUtf8Text(0);
 }

@@ -24,10 +24,10 @@ void showPlaceMessage() {
   setColour(blinkingYellow, 0);
   errorTones();
   if (settings.target.route == Route::wildcardList)
-    writeLineText(settings.target.placeToSearch + " IS NOT A SEARCH FILE");
+    writeLineCharacters(settings.target.placeToSearch + " IS NOT A SEARCH FILE");
   else if (settings.target.badExtension)
-    writeLineText(settings.target.subdirSpec + " INVALID EXTENSION");
+    writeLineCharacters(settings.target.subdirSpec + " INVALID EXTENSION");
   else
-    writeLineText(settings.target.placeToSearch + " IS NOT A FILE");
+    writeLineCharacters(settings.target.placeToSearch + " IS NOT A FILE");
   waitSeconds(4);
 }

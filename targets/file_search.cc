@@ -42,7 +42,7 @@ void reportUnreadableFile(const std::string& path, const RunTimeError& error) {
   setColour(settings.options.reportColour, 0);
   writeLineText(horizontalRule());
   pagePauseInRoute();
-  writeLineText(unreadableFileLine(path, error));
+  writeLineCharacters(unreadableFileLine(path, error));
   pagePauseInRoute();
 }
 

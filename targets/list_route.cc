@@ -25,7 +25,7 @@ namespace {
 constexpr size_t entriesAhead = 200;
 
 [[noreturn]] void reportMissingList(const std::string& name) {
-  if (!settings.options.screenOff) writeLineText(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
+  if (!settings.options.screenOff) writeLineCharacters(foldCase(name) + " DOES NOT EXIST OR IS NOT A FILE - PLEASE CHECK");
   endProgram(exitFailure);
 }
 
@@ -35,10 +35,10 @@ void reportMissingEntry(const std::string& entry) {
   setColour(settings.options.reportColour, 0);
   writeLineText(horizontalRule());
   pagePauseInRoute();
-  writeLineText(second);
+  writeLineCharacters(second);
   pagePauseInRoute();
   if (settings.options.copyFileOpen) {
-    writeLine(copyFile, horizontalRule());
+    writeLine(copyFile, recordedRule());
     pagePauseInRoute();
     writeLine(copyFile, second);
     pagePauseInRoute();

@@ -125,4 +125,6 @@ void ScriptedBackend::writePlainLine(std::string_view cp437) {
   appendGlyphsAsUtf8(output.back(), cp437);
 }
 
+void ScriptedBackend::writePlainUtf8Line(std::string_view utf8) { output.emplace_back(utf8); }
+
 void ScriptedBackend::writeErrorLine(const std::string& utf8) { errors.push_back(utf8); }

@@ -62,6 +62,7 @@ class ScriptedBackend : public MachineBackend {
   }
   bool screenTakenOver() override { return takenOver_ != 0; }
   void writePlainLine(std::string_view cp437) override;
+  void writePlainUtf8Line(std::string_view utf8) override;
   void writeErrorLine(const std::string& utf8) override;
   void endSession() override { ended_ = 1; }
   int endRequested() override;

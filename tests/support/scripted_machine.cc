@@ -25,7 +25,7 @@ ScriptedBackend& installScriptedMachine(int withScreen) {
 }
 
 std::string screenLine(int row) {
-  std::string text = glyphsToUtf8(rowText(row));
+  std::string text = rowCharacters(row);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
