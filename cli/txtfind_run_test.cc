@@ -63,7 +63,9 @@ TEST_F(Txtfind, refusesBadCommandLinesWithTheirMessagesInOrder) {
 
 TEST_F(Txtfind, anEmptyCommandLineShowsTheUsageBox) {
   EXPECT_EQ(run({}), 2);
-  ASSERT_EQ(machine->output.size(), 23u);
+  // The box, and below it the line on the character set.
+  ASSERT_EQ(machine->output.size(), 24u);
+  EXPECT_EQ(machine->output[23], "Set TXTFIND_CHARSET=utf-8 to search, show and record UTF-8 text (default cp437).");
   EXPECT_EQ(machine->output[0], "┌" + glyphsToUtf8(std::string(69, '\xC4')) + "┐");
   EXPECT_EQ(machine->output[2], "│" + std::string(29, ' ') + "TXTFIND.EXE" +
                                     std::string(29, ' ') + "│");
@@ -81,22 +83,24 @@ TEST_F(Txtfind, anEmptyCommandLineShowsTheUsageBox) {
 
 TEST_F(Txtfind, helpShowsTheUsageBoxAndVersionOneLineBothWithStatus0) {
   EXPECT_EQ(run({"--help"}), 0);
-  EXPECT_EQ(machine->output.size(), 23u);
+  EXPECT_EQ(machine->output.size(), 24u);
   machine = &installScriptedMachine();
   EXPECT_EQ(run({"--version"}), 0);
   EXPECT_EQ(machine->output, std::vector<std::string>{"txtfind " TXTFIND_VERSION});
   // Only as the first word: after a place, "--help" is part of the tail.
   machine = &installScriptedMachine();
   EXPECT_EQ(run({"C:\\NOTES\\A.TXT", "\"main\"", "--help"}), 0);
-  EXPECT_NE(machine->output.size(), 23u);
+  EXPECT_NE(machine->output.size(), 24u);
 }
 
 TEST_F(Txtfind, theUsageBoxScrollsLikeAnyOutputFromTheBottomRow) {
   clearScreen();
   placeCursor(24, 1);
   run({});
-  EXPECT_EQ(screenLine(1), "┌" + glyphsToUtf8(std::string(69, '\xC4')) + "┐");
-  EXPECT_EQ(screenLine(23), "└" + glyphsToUtf8(std::string(69, '\xC4')) + "┘");
+  // The box's top has scrolled away under the line below it.
+  EXPECT_EQ(screenLine(1), "│" + std::string(69, ' ') + "│");
+  EXPECT_EQ(screenLine(22), "└" + glyphsToUtf8(std::string(69, '\xC4')) + "┘");
+  EXPECT_EQ(screenLine(23), charsetLine());
   EXPECT_EQ(cursorRow(), 24);
 }
 

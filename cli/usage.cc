@@ -23,6 +23,10 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
+std::string charsetLine() {
+  return "Set TXTFIND_CHARSET=utf-8 to search, show and record UTF-8 text (default cp437).";
+}
+
 std::vector<std::string> usageLines() {
   const std::string rule(boxWidth - 2, '\xC4');
   std::vector<std::string> lines;
@@ -57,6 +61,7 @@ std::vector<std::string> usageLines() {
 
 void showUsage(int asked) {
   for (const std::string& line : usageLines()) writeLineText(line);
+  writeLineText(charsetLine());
   endProgram(asked ? exitFound : exitFailure);
 }
 

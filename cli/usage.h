@@ -8,7 +8,10 @@
 /// The 23 lines of the usage screen, in code page 437.
 std::vector<std::string> usageLines();
 
-/// Writes the usage screen and ends the program (status 2: the command line
+/// The line written below the usage box, on the character set.
+std::string charsetLine();
+
+/// Writes the usage screen and the charset line, and ends the program (status 2: the command line
 /// was refused; with `asked` 1, status 0: --help asked for it).
 [[noreturn]] void showUsage(int asked = 0);
 

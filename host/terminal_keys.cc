@@ -3,6 +3,7 @@
 // ESC and a key, as terminals send Alt with that key, become the PC's Alt key.
 #include "host/terminal_keys.h"
 
+#include "base/charset.h"
 #include "base/cp437.h"
 
 namespace {
@@ -269,8 +270,13 @@ std::vector<std::string> decodeKeys(std::string_view in, int inputEnded, size_t*
       ++i;  // not the start of a UTF-8 character, or a broken one
       continue;
     }
-    int dos = cp437ByteOf(c.value);
-    if (dos > 0) keys.push_back(std::string(1, static_cast<char>(dos)));
+    if (utf8Text()) {
+      // In UTF-8 a character is one key, as typed.
+      keys.push_back(std::string(in.substr(i, size_t(c.length))));
+    } else {
+      int dos = cp437ByteOf(c.value);
+      if (dos > 0) keys.push_back(std::string(1, static_cast<char>(dos)));
+    }
     i += c.length;
   }
   *used = i;

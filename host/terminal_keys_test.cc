@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
+
 using namespace std::string_literals;
 
 namespace {
@@ -206,6 +208,18 @@ TEST(KeyDecoder, typedCharactersArriveAsTheirCodePageBytes) {
       {"\xFFz", {"z"}},                 // not UTF-8 at all
       {"\xC3z", {"z"}},                 // a lead byte without its follower
   });
+}
+
+TEST(KeyDecoder, inUtf8TypedCharactersArriveAsTyped) {
+  setUtf8Text(1);
+  expectTable({
+      {"\xC3\xA9", {"\xC3\xA9"}},                // é
+      {"\xE2\x82\xAC" "a", {"\xE2\x82\xAC", "a"}},  // € and a
+      {"\xF0\x9F\x98\x80", {"\xF0\x9F\x98\x80"}},  // an emoji
+      {"\xFFz", {"z"}},                           // not UTF-8 at all
+      {"\xC3z", {"z"}},                           // a lead byte without its follower
+  });
+  setUtf8Text(0);
 }
 
 TEST(KeyDecoder, anUnfinishedTailWaitsForMoreBytes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
 #include "machine/video.h"
 #include "tests/support/scripted_machine.h"
 
@@ -33,6 +34,19 @@ TEST(readLineWithEcho, anAnswerPastColumn80WrapsAndIsTakenBackAcrossTheRow) {
   EXPECT_EQ(rowText(16).substr(77), "129");
   EXPECT_EQ(screenLine(17), "");
   EXPECT_EQ(cursorRow(), 17);
+}
+
+TEST(readLineWithEcho, inUtf8EchoesCharactersAndTakesEachBackWhole) {
+  setUtf8Text(1);
+  ScriptedBackend& machine = installScriptedMachine();
+  clearScreen();
+  placeCursor(9, 1);
+  machine.pressKeys({"c", "a", "f", "é", "€", "日", "\b", "\b", "x", "日", "\xC3", "\r"});
+  EXPECT_EQ(readLineWithEcho(), "caféx日");
+  EXPECT_EQ(screenLine(9), "caféx日");
+  EXPECT_EQ(cellAt(9, 6), (Cell{U'日', 7}));
+  EXPECT_EQ(cellAt(9, 7), (Cell{rightOfWide, 7}));
+  setUtf8Text(0);
 }
 
 }  // namespace

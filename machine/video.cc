@@ -121,6 +121,32 @@ void pokeCell(int r, int c, uint8_t character, uint8_t attr) {
   backend().videoChanged();
 }
 
+int pokeCharacters(int r, int c, std::string_view text, uint8_t attr, int cells) {
+  int used = 0;
+  for (size_t i = 0; i < text.size() && used < cells && c + used <= screenColumns;) {
+    char32_t character = uint8_t(text[i]);
+    int length = 1;
+    int width = 1;
+    if (utf8Text()) {
+      length = decodeUtf8(text, i, character);
+      if (length <= 1) {
+        character = cellOfByte(uint8_t(text[i]));
+        length = 1;
+      } else {
+        width = cellWidthOf(character);
+        if (width == 0) character = U'\uFFFD', width = 1;
+      }
+    }
+    if (used + width > cells || c + used + width - 1 > screenColumns) break;
+    cell(r, c + used) = Cell{character, attr};
+    if (width == 2) cell(r, c + used + 1) = Cell{rightOfWide, attr};
+    used += width;
+    i += size_t(length);
+  }
+  backend().videoChanged();
+  return used;
+}
+
 void pokeAttribute(int r, int c, uint8_t attr) {
   cell(r, c).attribute = attr;
   backend().videoChanged();

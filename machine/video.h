@@ -51,6 +51,12 @@ std::string rowAttributes(int row);
 /// current colour do not change.
 void pokeCell(int row, int column, uint8_t character, uint8_t attribute);
 
+/// Stores text from outside the program (a name) straight into the cells of
+/// row `row` from `column` on, in no more than `cells` cells, as
+/// writeCharacters shows it; the cursor and the current colour do not
+/// change. Returns the cells filled.
+int pokeCharacters(int row, int column, std::string_view text, uint8_t attribute, int cells);
+
 /// Stores only the attribute byte of the cell.
 void pokeAttribute(int row, int column, uint8_t attribute);
 

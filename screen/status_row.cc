@@ -34,12 +34,8 @@ void showMatchHelpLine() {
   for (size_t i = 0; i < help.size(); ++i)
     putStatusText(2 + static_cast<int>(i), help.substr(i, 1),
                   help[i] == '|' ? colourLightBlue : colourYellow);
-  std::string name = displayFileName(settings.target.placeToSearch);
-  for (int k = 1; k <= 12; ++k) {
-    int column = 67 + k;
-    if (k <= static_cast<int>(name.size()))
-      pokeCell(statusRow, column, static_cast<uint8_t>(name[k - 1]), colourLightRed);
-    else
-      pokeAttribute(statusRow, column, colourLightRed);
-  }
+  // The name's first 12 characters; the cells it leaves keep their characters.
+  const std::string name = displayFileName(settings.target.placeToSearch);
+  const int used = pokeCharacters(statusRow, 68, name, colourLightRed, 12);
+  for (int k = used + 1; k <= 12; ++k) pokeAttribute(statusRow, 67 + k, colourLightRed);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
+
 #include "machine/video.h"
 #include "settings/run_settings.h"
 #include "tests/support/scripted_machine.h"
@@ -52,4 +54,22 @@ TEST(displayFileName, keepsWhatFollowsTheLastBackslash) {
   showMatchHelpLine();
   EXPECT_EQ(rowText(25).substr(67, 12), "AVERYVERYVER");
   EXPECT_EQ(cellAt(25, 80), (Cell{' ', 0}));
+}
+
+TEST(showMatchHelpLine, inUtf8ShowsTheFirst12CellsOfTheNameInCharacters) {
+  setUtf8Text(1);
+  installScriptedMachine();
+  clearScreen();
+  pokeCell(25, 80, 'Z', 3);
+  settings.target.placeToSearch = "C:\\DOCS\\naïve日本語テキスト.txt";
+  showMatchHelpLine();
+  // NAÏVE in 5 cells, then 日本語 in 6: テ would take the 12th and a 13th.
+  EXPECT_EQ(cellAt(25, 68), (Cell{U'N', 12}));
+  EXPECT_EQ(cellAt(25, 70), (Cell{U'Ï', 12}));
+  EXPECT_EQ(cellAt(25, 73), (Cell{U'日', 12}));
+  EXPECT_EQ(cellAt(25, 74), (Cell{rightOfWide, 12}));
+  EXPECT_EQ(cellAt(25, 78), (Cell{rightOfWide, 12}));
+  EXPECT_EQ(cellAt(25, 79).attribute, 12);
+  EXPECT_EQ(cellAt(25, 80), (Cell{'Z', 3}));
+  setUtf8Text(0);
 }
