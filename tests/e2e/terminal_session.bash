@@ -64,6 +64,7 @@ write_runner() {
     echo "trap '' INT QUIT"
     echo "cd $(printf '%q' "$WORK")"
     echo "export TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE")"
+    [ -n "${TXTFIND_CHARSET:-}" ] && echo "export TXTFIND_CHARSET=$(printf '%q' "$TXTFIND_CHARSET")"
     echo "bash -c 'echo \$\$ > pid; exec \"\$@\"' txtfind $(printf '%q' "$TXTFIND")$args"
     echo 'echo $? > status'
     echo 'stty -a > stty'
