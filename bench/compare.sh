@@ -87,6 +87,12 @@ row "text in 45% of the pieces, screen off: against rg > out" "$denseOff" \
   "$(script rg-dense 'rg -a -i -F mill BIG.TXT > out; rm -f out')" 0.8
 row "rare text, screen on to a file: against screen off" "$rareOn" "$rareOff" 1.2
 row "text in 45% of the pieces, screen on to a file: against off" "$denseOn" "$denseOff" 1.2
+# UTF-8 against code page 437, the same search of the same file.
+row "UTF-8, rare ASCII text: against code page 437" \
+  "$(script rare-utf8 "TXTFIND_CHARSET=utf-8 $txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" "$rareOff" 1.2
+row "UTF-8, rare text of accented letters: against code page 437" \
+  "$(script accented-utf8 "TXTFIND_CHARSET=utf-8 $txtfind 'C:\\BIG.TXT' '\"zébrà\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" \
+  "$(script accented-cp437 "$txtfind 'C:\\BIG.TXT' '\"zébrà\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" 1.5
 row "tree list of the tree: against find -type d" "$treeList" "$(script find 'find T -type d')" 1.0
 row "subdirectory search of the tree: against grep -r -c" "$treeSearch" \
   "$(script grep-tree 'grep -r -c -a -i -F zebra T')" 1.0

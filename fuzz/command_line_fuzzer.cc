@@ -19,14 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   if (lines.empty() || lines[0].empty()) return 0;
-  std::unique_ptr<TempDrive> drive = makeFuzzDrive();
-  ScriptedBackend& machine = installScriptedMachine(lines[0][0] & 1);
-  pressFuzzKeys(machine, lines[0].substr(1));
   std::vector<std::string> arguments;
   for (size_t i = 1; i < lines.size(); ++i) arguments.push_back(withoutNul(lines[i]));
-  try {
-    runTxtfind(arguments);
-  } catch (const ScriptExhausted&) {
-  }
+  inBothCharsets([&] {
+    std::unique_ptr<TempDrive> drive = makeFuzzDrive();
+    ScriptedBackend& machine = installScriptedMachine(lines[0][0] & 1);
+    pressFuzzKeys(machine, lines[0].substr(1));
+    try {
+      runTxtfind(arguments);
+    } catch (const ScriptExhausted&) {
+    }
+  });
   return 0;
 }

@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = withoutNul(rest.substr(0, textLength));
   std::string list = rest.substr(textLength, listLength);
   std::string keys = rest.substr(textLength + listLength, keysLength);
-  std::unique_ptr<TempDrive> drive = makeFuzzDrive();
-  drive->write("F.TXT", rest.substr(textLength + listLength + keysLength));
-  drive->write("FL.LST", list);
-  searchOnce("C:\\F.TXT", text, options, keys);
-  searchOnce("-C:\\FL.LST", text, options, keys);
+  inBothCharsets([&] {
+    std::unique_ptr<TempDrive> drive = makeFuzzDrive();
+    drive->write("F.TXT", rest.substr(textLength + listLength + keysLength));
+    drive->write("FL.LST", list);
+    searchOnce("C:\\F.TXT", text, options, keys);
+    searchOnce("-C:\\FL.LST", text, options, keys);
+  });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/charset.h"
 #include "cli/txtfind_run.h"
 #include "fuzz/support/fuzz_machine.h"
 #include "tests/support/scripted_machine.h"
@@ -40,9 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in{data, size};
   const int route = in.next() % 4;
   const int options = in.next();
-  static const char alphabet[] = "abAB \x82";
+  // Bit 5: UTF-8, with letters of two bytes in either case and a stray byte.
+  const int utf8 = options & 32 ? 1 : 0;
+  static const char* const cp437Letters[] = {"a", "b", "A", "B", " ", "\x82"};
+  static const char* const utf8Letters[] = {"a", "b", "A", "B", " ", "é", "É", "\xC3"};
   std::string text;
-  for (int n = 1 + in.next() % 3; n > 0; --n) text += alphabet[in.next() % (sizeof alphabet - 1)];
+  for (int n = 1 + in.next() % 3; n > 0; --n)
+    text += utf8 ? utf8Letters[in.next() % 8] : cp437Letters[in.next() % 6];
   struct File {
     std::string name, bytes;
   };
@@ -83,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return -1;
     }
   };
+  setUtf8Text(utf8);
   RunRecord plain = makeRun(twin, 0);
   RunRecord fast = makeRun(twin, 1, 2);
+  setUtf8Text(0);
   std::string difference = firstDifference(plain, fast);
   if (!difference.empty()) {
     std::fprintf(stderr, "the two ways differ: %s\n", difference.c_str());

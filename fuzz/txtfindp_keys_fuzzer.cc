@@ -7,12 +7,14 @@
 #include "tests/support/scripted_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::unique_ptr<TempDrive> drive = makeFuzzDrive();
-  ScriptedBackend& machine = installScriptedMachine(1);
-  pressFuzzKeys(machine, std::string(reinterpret_cast<const char*>(data), size));
-  try {
-    runTxtfindp();
-  } catch (const ScriptExhausted&) {
-  }
+  inBothCharsets([&] {
+    std::unique_ptr<TempDrive> drive = makeFuzzDrive();
+    ScriptedBackend& machine = installScriptedMachine(1);
+    pressFuzzKeys(machine, std::string(reinterpret_cast<const char*>(data), size));
+    try {
+      runTxtfindp();
+    } catch (const ScriptExhausted&) {
+    }
+  });
   return 0;
 }

@@ -67,6 +67,11 @@ void driveFiles(const TempDrive& d) {
   d.write("low/case/F.TXT", "the upper zebra\r\n");
   d.write("low/twice/x.txt", "zebra in the lower twice\r\n");
   d.write("low/TWICE/x.txt", "zebra in the upper twice\r\n");
+  // UTF-8 names and texts, a character cut by a piece's end, a stray byte.
+  d.write("U8/naïve.txt", "Un café au lait, CAFÉ noir\r\n" + lines(60, "ligne ", 7, "café"));
+  d.write("U8/日本/テキスト.txt", "日本語 café 日本語\r\n");
+  d.write("U8/Ärger/привет.txt", std::string(66, '.') + "caf\xC3\xA9 \xC3( ПРИВЕТ привет\r\n");
+  d.write("U8/Ärger/other.dat", "no text here\r\n");
   d.write("L.LST", "C:\\NOTES\\A.TXT\r\nC:\\MANY\\*.TXT\r\nC:\\MISSING.TXT\r\nC:\\NODIR\\X.TXT\r\n"
                    "C:\\T\\X\\*.TXT\r\nC:\\BIG\\SMALL.TXT \r\n\r\nC:\\T\\W\\D5\\*.*\r\n");
 }
@@ -79,6 +84,13 @@ void atWaits(ScriptedBackend& m, const std::vector<std::string>& keys) {
 TwinRun txtfindRun(const std::string& name, std::vector<std::string> arguments, int withScreen = 1,
                    std::function<void(ScriptedBackend&, const TempDrive&)> script = {}) {
   return {name, withScreen, driveFiles, std::move(script), [arguments] { return runTxtfind(arguments); }};
+}
+
+TwinRun utf8Run(const std::string& name, std::vector<std::string> arguments, int withScreen) {
+  TwinRun twin = txtfindRun(name, std::move(arguments), withScreen,
+                            [](ScriptedBackend& m, const TempDrive&) { atWaits(m, std::vector<std::string>(20, "x")); });
+  twin.utf8 = 1;
+  return twin;
 }
 
 TwinRun txtfindpRun(const std::string& name, std::function<void(ScriptedBackend&, const TempDrive&)> script) {
@@ -122,6 +134,9 @@ std::vector<TwinRun> twinRuns() {
       txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),
       txtfindRun("a tree of lower-case host names", {"C:\\LOW\\*.TXT", "\"zebra\"", "-r", "/C:\\OUT.TXT"}),
       txtfindRun("a tree of lower-case host names typed in lower case", {"C:\\low\\*.*", "\"zebra\"", "-r"}, 0),
+      utf8Run("UTF-8: a tree of UTF-8 names and texts, through a pipe", {"C:\\U8\\*.*", "\"café\"", "-r", "/C:\\OUT.TXT"}, 0),
+      utf8Run("UTF-8: the same on the screen with the page pause", {"C:\\U8\\*.*", "\"CAFÉ\"", "-r", "-p"}, 1),
+      utf8Run("UTF-8: a text of letters beyond ASCII only", {"C:\\U8\\*.TXT", "\"привет\"", "-r"}, 1),
       txtfindRun("a search list", {"-C:\\L.LST", "\"zebra\"", "/C:\\OUT.TXT"}),
       txtfindRun("many files with the copy file among them", {"C:\\MANY\\*.TXT", "\"zebra\"", "/C:\\MANY\\F05.TXT"}),
       txtfindRun("a tree whose directory goes while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,

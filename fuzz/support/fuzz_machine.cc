@@ -1,5 +1,7 @@
 #include "fuzz/support/fuzz_machine.h"
 
+#include "base/charset.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -55,4 +57,12 @@ void pressFuzzKeys(ScriptedBackend& machine, const std::string& bytes) {
 std::string withoutNul(std::string bytes) {
   bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
   return bytes;
+}
+
+void inBothCharsets(const std::function<void()>& once) {
+  for (int utf8 : {0, 1}) {
+    setUtf8Text(utf8);
+    once();
+  }
+  setUtf8Text(0);
 }

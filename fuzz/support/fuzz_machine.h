@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,3 +24,7 @@ void pressFuzzKeys(ScriptedBackend& machine, const std::string& bytes);
 
 /// `bytes` without NUL, which no command-line argument can hold.
 std::string withoutNul(std::string bytes);
+
+/// Runs `once` in code page 437 and again in UTF-8 (base/charset), and
+/// leaves code page 437 set.
+void inBothCharsets(const std::function<void()>& once);

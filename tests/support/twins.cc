@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/charset.h"
 #include "base/cp437.h"
 #include "disk/host_spellings.h"
 #include "disk/kept_listings.h"
@@ -101,6 +102,7 @@ std::string linesDifference(const char* what, const std::vector<std::string>& a,
 }  // namespace
 
 RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
+  setUtf8Text(twin.utf8);
   setReadAheadThreads(fast ? threads : 0);
   setPieceByPiece(fast ? 0 : 1);
   setRememberHostSpellings(fast ? 1 : 0);
@@ -122,6 +124,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   }
   setReadAheadThreads(-1);
   setPieceByPiece(0);
+  setUtf8Text(0);
   setRememberHostSpellings(1);
   setKeepWalkListings(1);
   return record;

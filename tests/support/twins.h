@@ -38,6 +38,7 @@ struct TwinRun {
   /// change is searched as it was, so the fast way may show either run.
   std::function<void(ScriptedBackend&, const TempDrive&)> unchanged;
   std::vector<std::string> changedFiles;  ///< what the change writes (relative host paths)
+  int utf8 = 0;  ///< made in UTF-8 (base/charset)
 };
 
 /// "" when `fast` agrees with the plain way of `twin` (or, for a twin that
