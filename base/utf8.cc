@@ -6,6 +6,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <unordered_map>
 #include <cstring>
 #include <vector>
 
@@ -110,6 +111,22 @@ char32_t utf8UpperOf(char32_t c) {
   if (c > 0x10FFFF || !cUtf8()) return c;
   const char32_t upper = char32_t(towupper_l(wint_t(c), cUtf8()));
   return upper <= 0x10FFFF && utf8Length(upper) == utf8Length(c) ? upper : c;
+}
+
+std::vector<char32_t> utf8FormsOf(char32_t upper) {
+  // Only the characters that change are gathered: a few thousand.
+  static const std::unordered_map<char32_t, std::vector<char32_t>> changed = [] {
+    std::unordered_map<char32_t, std::vector<char32_t>> made;
+    for (char32_t c = 0; c < 0x10000; ++c)
+      if ((c < 0xD800 || c > 0xDFFF) && utf8UpperOf(c) != c) made[utf8UpperOf(c)].push_back(c);
+    return made;
+  }();
+  std::vector<char32_t> forms;
+  if (upper >= 0x10000) return forms;
+  if (utf8UpperOf(upper) == upper) forms.push_back(upper);
+  auto found = changed.find(upper);
+  if (found != changed.end()) forms.insert(forms.end(), found->second.begin(), found->second.end());
+  return forms;
 }
 
 void utf8UpperInPlace(char* bytes, size_t size) {

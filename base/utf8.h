@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Decodes one UTF-8 character at `i` of `s` into `c`; returns its length,
 /// or 0 when the bytes there are not one valid character (a cut character,
@@ -24,6 +25,11 @@ int utf8Length(char32_t c);
 /// locale), when that form has a UTF-8 form of the same length; `c` itself
 /// otherwise.
 char32_t utf8UpperOf(char32_t c);
+
+/// Every character below U+10000 that utf8UpperOf turns into `upper`
+/// (`upper` itself among them when it stays as it is); empty for `upper`
+/// from U+10000 up, whose forms are not gathered.
+std::vector<char32_t> utf8FormsOf(char32_t upper);
 
 /// `bytes` upper-cased in place by that rule, character by character; a
 /// byte that is not part of a valid character is left as it is.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/byte_vectors.h"
 #include "base/charset.h"
@@ -173,33 +174,80 @@ struct PairFilter {
   unsigned char a = 0, otherA = 0, b = 0, otherB = 0;
 };
 
+// In UTF-8, for each byte of the folded text, the other byte a file may
+// hold there (the byte itself when only it folds to it), or -1 when more
+// than two may: a byte from 80h up may stand for another in the file (the
+// second byte of "É" is that of "é" plus 20h, and the first byte of "Р"
+// differs from that of "р"), so each character's forms, all that fold to it,
+// are looked at. A byte of no valid character may come from any character.
+std::vector<int> otherBytesOf(const std::string& text) {
+  std::vector<int> other(text.size(), -1);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      other[i++] = otherFormOf(b);
+      continue;
+    }
+    char32_t c;
+    const int length = decodeUtf8(text, i, c);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    std::vector<std::string> forms;
+    for (char32_t form : utf8FormsOf(c)) {
+      forms.emplace_back();
+      appendUtf8(forms.back(), form);
+    }
+    for (int k = 0; k < length; ++k) {
+      const unsigned char own = static_cast<unsigned char>(text[i + size_t(k)]);
+      int second = -1, ownSeen = 0, more = forms.empty();
+      for (const std::string& form : forms) {
+        const unsigned char x = static_cast<unsigned char>(form[size_t(k)]);
+        if (x == own)
+          ownSeen = 1;
+        else if (second < 0 || second == x)
+          second = x;
+        else
+          more = 1;
+      }
+      if (ownSeen && !more) other[i + size_t(k)] = second < 0 ? own : second;
+    }
+    i += size_t(length);
+  }
+  return other;
+}
+
+// How rare a byte is as a place to look first: in UTF-8 a lead byte is
+// common in a file of the same script, a continuation byte tells more.
+int rarenessCost(unsigned char b, int utf8) { return utf8 && b >= 0xC0 ? commonness(' ') : commonness(b); }
+
 PairFilter filterFor(const std::string& text) {
   PairFilter f;
   f.text = text;
   f.utf8 = utf8Text();
-  // In UTF-8 a byte from 80h up may stand for another in the file (the
-  // second byte of "É" is that of "é" less 20h): only the ASCII bytes of the
-  // text, found as themselves or as their small letters, tell where it is.
-  auto candidate = [&](size_t i) { return !f.utf8 || uint8_t(text[i]) < 0x80; };
+  std::vector<int> other(text.size(), 0);
+  if (f.utf8)
+    other = otherBytesOf(text);
+  else
+    for (size_t i = 0; i < text.size(); ++i) other[i] = otherFormOf(uint8_t(text[i]));
+  auto cost = [&](size_t i) { return rarenessCost(uint8_t(text[i]), f.utf8); };
   size_t rarest = text.size();
   for (size_t i = 0; i < text.size(); ++i)
-    if (candidate(i) && (rarest == text.size() || commonness(uint8_t(text[i])) < commonness(uint8_t(text[rarest]))))
-      rarest = i;
+    if (other[i] >= 0 && (rarest == text.size() || cost(i) < cost(rarest))) rarest = i;
   if (rarest == text.size()) {
     f.usable = 0;
     return f;
   }
   size_t next = rarest;
   for (size_t i = 0; i < text.size(); ++i)
-    if (i != rarest && candidate(i) &&
-        (next == rarest || commonness(uint8_t(text[i])) < commonness(uint8_t(text[next]))))
-      next = i;
+    if (i != rarest && other[i] >= 0 && (next == rarest || cost(i) < cost(next))) next = i;
   f.first = std::min(rarest, next);
   f.second = std::max(rarest, next);
   f.a = uint8_t(text[f.first]);
   f.b = uint8_t(text[f.second]);
-  f.otherA = otherFormOf(f.a);
-  f.otherB = otherFormOf(f.b);
+  f.otherA = uint8_t(other[f.first]);
+  f.otherB = uint8_t(other[f.second]);
   return f;
 }
 

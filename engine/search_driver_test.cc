@@ -246,13 +246,16 @@ TEST_F(SearchDriver, findsUtf8LettersInEitherCaseWhereTheirPiecesHoldThem) {
   cut.replace(66, 4, "caf\xC3");  // the é of "café" cut by the end of the piece
   const std::string bytes = piece("Un café au lait") + piece("nothing") + piece("CAFÉ NOIR, Café") + cut +
                             "\xA9 crème" + piece("") + piece("привет and ПРИВЕТ") + piece("STRASSE") +
-                            piece("Straße") + piece("ä is no å") + piece("日本語のテキスト") + piece("€ 5");
+                            piece("Straße") + piece("ä is no å") + piece("日本語のテキスト") + piece("€ 5") +
+                            piece("σ") + piece("ς") + piece("Σ") + piece("Привет");
   struct Row {
     std::string typed;
     int pieces;
   };
-  const Row rows[] = {{"café", 2},   {"CAFÉ", 2}, {"crème", 1}, {"привет", 1}, {"straße", 1},
-                      {"strasse", 1}, {"å", 1},    {"Ä", 1},     {"テキスト", 1}, {"€", 1}};
+  const Row rows[] = {{"café", 2},   {"CAFÉ", 2}, {"crème", 1}, {"привет", 2}, {"straße", 1},
+                      {"strasse", 1}, {"å", 1},    {"Ä", 1},     {"テキスト", 1}, {"€", 1},
+                      // Three forms fold to Σ; "привет" in three cases.
+                      {"ς", 3},      {"ПРИВЕТ", 2}, {"пРиВеТ", 2}};
   for (const Row& row : rows) {
     const std::string text = foldCase(row.typed);
     const std::vector<std::string> expected = piecesHolding(bytes, text);
@@ -297,5 +300,26 @@ TEST_F(SearchDriver, inUtf8HighlightsTheCellsOfEachOccurrenceAndRecordsUtf8) {
   for (int i = 0; i < 50; ++i) rule += "─";
   EXPECT_EQ(drive.read("OUT.TXT"), std::string("\0\r\n", 3) + rule + "\r\nFILE: C:\\NAÏVE.TXT\r\n" +
                                        "SEARCHING FOR ** CAFÉ **\r\n \r\n--  Un café, 日本 CAFÉ\xC3\r\n");
+  setUtf8Text(0);
+}
+
+TEST_F(SearchDriver, inUtf8ReportsTheSamePiecesAsAPlainScanAcrossBufferBoundaries) {
+  setUtf8Text(1);
+  std::string bytes;
+  unsigned seed = 11;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  static const char* const tokens[] = {"a", "B", "é", "É", "σ", "ς", "Σ", "р", "Р", " ", "\xC3", "x"};
+  while (bytes.size() < 700000) bytes += tokens[(next() >> 16) % 12];
+  for (const std::string& typed : std::vector<std::string>{"éσ", "ς", "рР", "aé", "ÉÉ", "Σa"}) {
+    installScriptedMachine(0);
+    const std::string text = foldCase(typed);
+    settings.options.searchText = text;
+    search("R.BIN", bytes);
+    size_t expected = piecesHolding(bytes, text).size();
+    size_t reported = 0;
+    for (const std::string& line : static_cast<ScriptedBackend&>(backend()).output) reported += line.rfind("--  ", 0) == 0;
+    EXPECT_GT(expected, 0u) << typed;
+    EXPECT_EQ(reported, expected) << typed;
+  }
   setUtf8Text(0);
 }
