@@ -67,6 +67,26 @@ char32_t glyphOf(uint8_t b) {
   return b;
 }
 
+std::string textAsUtf8(std::string_view text) {
+  std::string out;
+  if (!utf8Text()) {
+    appendGlyphsAsUtf8(out, text);
+    return out;
+  }
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    const int length = decodeUtf8(text, i, c);
+    if (length > 1) {
+      out.append(text.substr(i, size_t(length)));
+      i += size_t(length);
+    } else {
+      appendUtf8(out, glyphOf(uint8_t(text[i])));
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string glyphsToUtf8(const std::string& bytes) {
   std::string out;
   appendGlyphsAsUtf8(out, bytes);

@@ -17,6 +17,11 @@ char32_t glyphOf(uint8_t b);
 /// The screen glyphs of `bytes` as UTF-8: every byte becomes its glyph.
 std::string glyphsToUtf8(const std::string& bytes);
 
+/// Text of the character set in use (base/charset) as UTF-8: in code page
+/// 437 glyphsToUtf8; in UTF-8 each valid character as it stands and each
+/// byte that is no part of one as its glyph.
+std::string textAsUtf8(std::string_view text);
+
 /// Appends glyphsToUtf8 of `bytes` to `out`.
 void appendGlyphsAsUtf8(std::string& out, std::string_view bytes);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/cp437.h"
+#include "base/charset.h"
 #include "cli/usage.h"
 #include "machine/video.h"
 #include "tests/support/scripted_machine.h"
@@ -336,4 +337,14 @@ TEST_F(Txtfind, anEndWithNothingOnTheScreenSaysWhyOnStandardError) {
     EXPECT_EQ(machine->output, std::vector<std::string>{}) << c.arguments[0];
     EXPECT_EQ(machine->errors, std::vector<std::string>{c.error}) << c.arguments[0];
   }
+}
+
+// In UTF-8 the file spec's length is counted in characters: "*é" is two.
+TEST_F(Txtfind, inUtf8CountsTheFileSpecInCharacters) {
+  setUtf8Text(1);
+  EXPECT_EQ(run({"C:\\NOTES\\*é", "-r", "\"x\""}), 2);
+  EXPECT_EQ(machine->output, std::vector<std::string>{"*é INVALID EXTENSION"});
+  machine = &installScriptedMachine(0);
+  EXPECT_EQ(run({"C:\\NOTES\\*é€", "-r", "\"main\""}), 1);
+  setUtf8Text(0);
 }

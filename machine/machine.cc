@@ -102,5 +102,5 @@ int searchPointsWanted = 0;
 int64_t searchPointOfBackend(int64_t file, int64_t piece) { return current->searchPoint(file, piece); }
 
 void writeErrorMessage(const std::string& text) {
-  current->writeErrorLine(glyphsToUtf8(text));
+  current->writeErrorLine(textAsUtf8(text));
 }

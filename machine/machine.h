@@ -125,5 +125,6 @@ inline int64_t noteSearchPoint(int64_t file, int64_t piece) {
   return searchPointsWanted ? searchPointOfBackend(file, piece) : INT64_MAX;
 }
 
-/// Writes one line on standard error, converted to UTF-8 from code page 437.
+/// Writes one line on standard error, converted to UTF-8 from the character
+/// set in use (textAsUtf8).
 void writeErrorMessage(const std::string& text);

@@ -31,6 +31,21 @@ $out"
 [ "$(printf '%s\n' "$out" | grep -c -- "^$(printf '%s' "$text" | tr a-z A-Z) --NOT FOUND$")" = 2 ] || fail "a not-found line was split:
 $out"
 
+# In UTF-8 the same file's report is its characters, and the header's text
+# and name theirs; any character set but cp437 and utf-8 is refused.
+out=$(TXTFIND_CHARSET=UTF8 TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\A.TXT' '"café"' | cat)
+want=$(printf '%s\n' "$(printf '─%.0s' {1..50})" 'FILE: C:\NOTES\A.TXT' 'SEARCHING FOR ** CAFÉ **' ' ' \
+  '--  We live on Main Street.  Café au lait.   ')
+[ "$out" = "$want" ] || fail "the UTF-8 report was:
+$out"
+for charset in latin1 '' 'utf 8'; do
+  err=$(TXTFIND_CHARSET="$charset" TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 2 ] || fail "TXTFIND_CHARSET='$charset' gave status $status, not 2"
+  [ "$err" = "txtfind: TXTFIND_CHARSET: \"$charset\" is not a character set (cp437 or utf-8)" ] ||
+    fail "TXTFIND_CHARSET='$charset' gave '$err'"
+done
+
 for mapping in 'C:/srv/dos' 'C=' "C=$WORK/drive;c=/tmp"; do
   err=$(TXTFIND_DRIVES="$mapping" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' 2>&1 >/dev/null)
   status=$?
