@@ -50,7 +50,9 @@ TEST(utf8UpperOf, followsTheCLibrarysTablesForEverySameLengthPair) {
     const bool same = mapped != code && utf8Length(mapped) == utf8Length(code);
     pairs += same;
     ASSERT_EQ(utf8UpperOf(code), same ? mapped : code) << std::hex << uint32_t(code);
-    if (same) ASSERT_EQ(upper(utf8Of(code)), utf8Of(mapped)) << std::hex << uint32_t(code);
+    if (same) {
+      ASSERT_EQ(upper(utf8Of(code)), utf8Of(mapped)) << std::hex << uint32_t(code);
+    }
   }
   freelocale(c);
   // The Latin, Greek, Cyrillic, Armenian ... letters: well over a thousand.

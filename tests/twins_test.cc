@@ -83,7 +83,13 @@ void atWaits(ScriptedBackend& m, const std::vector<std::string>& keys) {
 
 TwinRun txtfindRun(const std::string& name, std::vector<std::string> arguments, int withScreen = 1,
                    std::function<void(ScriptedBackend&, const TempDrive&)> script = {}) {
-  return {name, withScreen, driveFiles, std::move(script), [arguments] { return runTxtfind(arguments); }};
+  TwinRun twin;
+  twin.name = name;
+  twin.withScreen = withScreen;
+  twin.files = driveFiles;
+  twin.script = std::move(script);
+  twin.run = [arguments] { return runTxtfind(arguments); };
+  return twin;
 }
 
 TwinRun utf8Run(const std::string& name, std::vector<std::string> arguments, int withScreen) {
@@ -94,7 +100,12 @@ TwinRun utf8Run(const std::string& name, std::vector<std::string> arguments, int
 }
 
 TwinRun txtfindpRun(const std::string& name, std::function<void(ScriptedBackend&, const TempDrive&)> script) {
-  return {name, 1, driveFiles, std::move(script), [] { return runTxtfindpScript(); }};
+  TwinRun twin;
+  twin.name = name;
+  twin.files = driveFiles;
+  twin.script = std::move(script);
+  twin.run = [] { return runTxtfindpScript(); };
+  return twin;
 }
 
 // A tree with a file grown while it is searched: searched as read before
