@@ -76,6 +76,16 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
   }
 }
 
+bool plainAscii(const unsigned char* from, size_t count, int orNul) {
+  // One test for the lot: the loop is vectorized.
+  unsigned char any = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char c = from[i];
+    any |= static_cast<unsigned char>(static_cast<unsigned char>(c - 0x20) >= 0x5F && !(orNul && c == 0));
+  }
+  return any == 0;
+}
+
 bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char* to) {
   Bytes16 other{};
   size_t i = 0;

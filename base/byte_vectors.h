@@ -19,6 +19,10 @@ void blankControlBytes(const unsigned char* from, size_t count, unsigned char* t
 /// holds no glyphs and is to be written again). `to` may be `from`.
 bool copyPlainAsciiOrNul(const unsigned char* from, size_t count, unsigned char* to);
 
+/// Whether every byte of `from` (`count` bytes) is printable ASCII (20h to
+/// 7Eh), or also 00h with `orNul` 1.
+bool plainAscii(const unsigned char* from, size_t count, int orNul);
+
 /// Appends to `found` every offset p in `data` (`count` bytes) at which
 /// data[p] is `a` or `otherA` and data[p + distance] is `b` or `otherB`,
 /// with p + distance inside `data`, in ascending order.

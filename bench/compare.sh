@@ -90,6 +90,9 @@ row "text in 45% of the pieces, screen on to a file: against off" "$denseOn" "$d
 # UTF-8 against code page 437, the same search of the same file.
 row "UTF-8, rare ASCII text: against code page 437" \
   "$(script rare-utf8 "TXTFIND_CHARSET=utf-8 $txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" "$rareOff" 1.2
+row "UTF-8, text in 45% of the pieces, to a pipe: against cp437" \
+  "$(script dense-utf8 "TXTFIND_CHARSET=utf-8 $txtfind 'C:\\BIG.TXT' '\"mill\"' | cat > /dev/null")" \
+  "$(script dense-pipe "$txtfind 'C:\\BIG.TXT' '\"mill\"' | cat > /dev/null")" 1.2
 row "UTF-8, rare text of accented letters: against code page 437" \
   "$(script accented-utf8 "TXTFIND_CHARSET=utf-8 $txtfind 'C:\\BIG.TXT' '\"zébrà\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" \
   "$(script accented-cp437 "$txtfind 'C:\\BIG.TXT' '\"zébrà\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")" 1.5

@@ -261,6 +261,10 @@ bool foldsTo(const unsigned char* raw, const std::string& text) {
 // Whether the piece at `piece` holds `text` at `offset`, folded whole from
 // its start as UTF-8 (a character is folded as a whole, or not at all).
 bool pieceFoldsTo(const unsigned char* piece, size_t offset, const std::string& text) {
+  // A piece of ASCII alone folds byte by byte, as in code page 437.
+  unsigned char high = 0;
+  for (int i = 0; i < pieceLength; ++i) high |= piece[i];
+  if (high < 0x80) return foldsTo(piece + offset, text);
   thread_local std::string folded;
   folded.assign(reinterpret_cast<const char*>(piece), static_cast<size_t>(pieceLength));
   utf8UpperInPlace(folded.data(), folded.size());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_vectors.h"
 #include "base/charset.h"
 #include "base/cp437.h"
 #include "base/utf8.h"
@@ -159,9 +160,18 @@ void setColour(int foreground, int background) {
 
 uint8_t currentAttribute() { return attribute; }
 
+namespace {
+
+// Printable ASCII is the same bytes, cells and plain line in both sets.
+int printable(std::string_view bytes, int orNul = 0) {
+  return plainAscii(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), orNul);
+}
+
+}  // namespace
+
 void writeText(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (utf8Text()) {
+  if (utf8Text() && !printable(bytes)) {
     for (char b : bytes) putCharacter(cellOfByte(uint8_t(b)), 1);
     backend().videoChanged();
     return;
@@ -185,7 +195,7 @@ void writeText(std::string_view bytes) {
 }
 
 void writeCharacters(std::string_view bytes) {
-  if (!utf8Text()) {
+  if (!utf8Text() || printable(bytes)) {
     writeText(bytes);
     return;
   }
@@ -225,8 +235,10 @@ void writeLineText(const std::string& bytes) {
 
 void writeTextLine(std::string_view first, std::string_view second, std::string_view third) {
   const size_t length = first.size() + second.size() + third.size();
+  // (In UTF-8 a line of printable ASCII and 00h goes out as in code page
+  // 437: the same glyphs.)
   if (cellsShown || column != 1 || !plainLine.empty() || length > size_t(screenColumns) || !plainOutput() ||
-      utf8Text()) {
+      (utf8Text() && !(printable(first, 1) && printable(second, 1) && printable(third, 1)))) {
     writeText(first);
     writeCharacters(second);
     writeText(third);

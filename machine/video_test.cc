@@ -122,5 +122,10 @@ TEST(console, inUtf8ThroughAPipeWritesTheCharactersShownAsUtf8) {
   writeCharacters("café \xC3( e\xCC\x81 日");
   endLine();
   EXPECT_EQ(machine.output, std::vector<std::string>{"── café ├( e\uFFFD 日"});
+  // A report line, plain ASCII or not, and its 00h shown blank either way.
+  writeTextLine("--  ", "plain text", std::string_view("\0", 1));
+  writeTextLine("--  ", "caf\xC3\xA9\x1B", std::string_view("\0", 1));
+  EXPECT_EQ(machine.output[1], "--  plain text ");
+  EXPECT_EQ(machine.output[2], "--  café← ");
   setUtf8Text(0);
 }
