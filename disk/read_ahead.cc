@@ -186,13 +186,14 @@ int isOutputFile(const struct stat& info) {
 // the file stands for the file at its turn: a file that another program
 // changes after this is searched as it was read, as any searcher reads a
 // file once. One that this program writes is only opened.
-// Opened in `directory` when it is open (a name costs the host one step
-// there, where a whole path costs one a directory on its way), else by its
-// whole path.
-AheadFile readFile(const std::string& path, int directory = -1, const std::string& name = "") {
+// The file `name` of the host directory `directory` is opened in
+// `opened`, that directory's descriptor, when it is open (a name costs the
+// host one step there, where a whole path costs one a directory on its
+// way), else by its whole path.
+AheadFile readFile(const std::string& directory, const std::string& name, int opened = -1) {
   AheadFile file;
   constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  file.fd = directory >= 0 ? openat(directory, name.c_str(), flags) : open(path.c_str(), flags);
+  file.fd = opened >= 0 ? openat(opened, name.c_str(), flags) : open(hostPathIn(directory, name).c_str(), flags);
   if (file.fd < 0) return file;
   if (fstat(file.fd, &file.info) != 0) {
     close(file.fd);
@@ -255,8 +256,6 @@ FileItem* findItem(Directory& d, const std::string& name) {
   return &d.files[at];
 }
 
-// The next piece of work, under the lock: a listing, or a group of files,
-// the earliest first, within the window.
 // The look a thread makes in the files it reads whole.
 struct Look {
   PieceLook look = nullptr;
@@ -271,6 +270,8 @@ void lookInto(const Look& look, AheadFile& file) {
   file.scanned = look.generation;
 }
 
+// The next piece of work, under the lock: a listing, or a group of files,
+// the earliest first, within the window.
 struct Work {
   std::shared_ptr<Directory> directory;
   Group* group = nullptr;
@@ -579,7 +580,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     size_t readBytes = 0;
     if (room && files.size() <= listedFiles)
       for (size_t i = 0; i < files.size() && readBytes < listedBytes; ++i) {
-        read.push_back(readFile(opened >= 0 ? std::string() : hostPathIn(host, files[i]), opened, files[i]));
+        read.push_back(readFile(host, files[i], opened));
         lookInto(looking, read.back());
         readBytes += read.back().bytes.size();
       }
@@ -612,7 +613,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
   for (size_t index : indexes) {
-    read.push_back(std::make_unique<AheadFile>(readFile(hostPathIn(host, d.files[index].name))));
+    read.push_back(std::make_unique<AheadFile>(readFile(host, d.files[index].name)));
     lookInto(looking, *read.back());
   }
   held.lock();
@@ -886,7 +887,7 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   if (item.state == State::queued) {
     item.state = State::taken;
     held.unlock();
-    file = readFile(hostPathIn(hostDirectory, hostName));
+    file = readFile(hostDirectory, hostName);
     return 1;
   }
   programWaits = 1;
@@ -1008,13 +1009,14 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
 }
 
 void ReadAhead::setLook(Look next) {
+  // The last look's text is let go after the lock, and lives on while a
+  // thread still looks with it.
   Look last;
   {
     std::lock_guard<SpinningMutex> held(lock);
     last = std::move(look);
     look = std::move(next);
   }
-  // (The last look's text goes when the last thread using it is done.)
 }
 
 void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation) {

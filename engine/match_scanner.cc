@@ -167,7 +167,7 @@ unsigned char otherFormOf(unsigned char c) {
 // whole.
 struct PairFilter {
   std::string text;
-  int usable = 1;     // 0: no byte of the text tells where it may stand (UTF-8 letters only)
+  int usable = 1;     // 0: no byte of the text tells where it may stand (UTF-8)
   int utf8 = 0;       // a place found is checked by folding its piece as UTF-8
   size_t first = 0;   // offset in the text of the earlier byte
   size_t second = 0;  // offset of the later one (equal for a text of one byte)
@@ -352,7 +352,8 @@ int64_t piecesWithoutText() {
     aheadLook = ++looks;
     setAheadLook(filter.usable ? lookAhead : nullptr, std::make_shared<const PairFilter>(filter), aheadLook);
   }
-  // A text of UTF-8 letters alone is looked for piece by piece.
+  // A text none of whose bytes tells where it may stand is looked for
+  // piece by piece.
   if (!filter.usable) return 0;
   static OccurrencePieces found;
   const int64_t position = filePosition(searchFile);

@@ -66,6 +66,23 @@ void newRow() {
 // What a cell shows for a byte of the program's own text in UTF-8: its glyph.
 char32_t cellOfByte(uint8_t b) { return b == 0 ? 0 : glyphOf(b); }
 
+// A character of text from outside the program at `i`, in UTF-8, as its
+// cells show it: a valid character beyond ASCII (U+FFFD for one of no width
+// of its own), or ASCII or a byte of no character as the program's own byte.
+struct Shown {
+  char32_t character;
+  int length;  // its bytes
+  int width;   // its cells
+};
+
+Shown shownAt(std::string_view text, size_t i) {
+  char32_t c;
+  const int length = decodeUtf8(text, i, c);
+  if (length <= 1) return {cellOfByte(uint8_t(text[i])), 1, 1};
+  const int width = cellWidthOf(c);
+  return width == 0 ? Shown{U'\uFFFD', length, 1} : Shown{c, length, width};
+}
+
 // The plain line's form of one cell's character (UTF-8).
 void appendPlain(char32_t c) {
   if (c < 0x80)
@@ -125,24 +142,12 @@ void pokeCell(int r, int c, uint8_t character, uint8_t attr) {
 int pokeCharacters(int r, int c, std::string_view text, uint8_t attr, int cells) {
   int used = 0;
   for (size_t i = 0; i < text.size() && used < cells && c + used <= screenColumns;) {
-    char32_t character = uint8_t(text[i]);
-    int length = 1;
-    int width = 1;
-    if (utf8Text()) {
-      length = decodeUtf8(text, i, character);
-      if (length <= 1) {
-        character = cellOfByte(uint8_t(text[i]));
-        length = 1;
-      } else {
-        width = cellWidthOf(character);
-        if (width == 0) character = U'\uFFFD', width = 1;
-      }
-    }
-    if (used + width > cells || c + used + width - 1 > screenColumns) break;
-    cell(r, c + used) = Cell{character, attr};
-    if (width == 2) cell(r, c + used + 1) = Cell{rightOfWide, attr};
-    used += width;
-    i += size_t(length);
+    const Shown shown = utf8Text() ? shownAt(text, i) : Shown{uint8_t(text[i]), 1, 1};
+    if (used + shown.width > cells || c + used + shown.width - 1 > screenColumns) break;
+    cell(r, c + used) = Cell{shown.character, attr};
+    if (shown.width == 2) cell(r, c + used + 1) = Cell{rightOfWide, attr};
+    used += shown.width;
+    i += size_t(shown.length);
   }
   backend().videoChanged();
   return used;
@@ -200,20 +205,9 @@ void writeCharacters(std::string_view bytes) {
     return;
   }
   for (size_t i = 0; i < bytes.size();) {
-    char32_t c;
-    const int length = decodeUtf8(bytes, i, c);
-    if (length <= 1) {
-      // ASCII, or a byte that is no part of a character: as the program's own.
-      putCharacter(cellOfByte(uint8_t(bytes[i])), 1);
-      ++i;
-      continue;
-    }
-    i += size_t(length);
-    const int width = cellWidthOf(c);
-    if (width == 0)
-      putCharacter(U'\uFFFD', 1);
-    else
-      putCharacter(c, width);
+    const Shown shown = shownAt(bytes, i);
+    putCharacter(shown.character, shown.width);
+    i += size_t(shown.length);
   }
   backend().videoChanged();
 }
