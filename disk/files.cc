@@ -21,6 +21,7 @@
 #include "disk/drives.h"
 #include "disk/open_releasing.h"
 #include "disk/read_ahead.h"
+#include "disk/read_windows.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ struct OpenFile {
   // bytes, and which look it was.
   std::vector<int64_t> adoptedPieces;
   uint64_t adoptedLook = 0;
+  int adoptedWindow = 0;    // the adopted bytes are a window of the file (disk/read_windows)
+  int windowed = 0;         // a large file, read in windows when threads read them
+  uint64_t openNumber = 0;  // which open of a file this is, for its windows
   int64_t bufferStart = 0;  // file offset of buffer[0] (reading)
   uint64_t fill = 0;        // which filling of the buffer it holds (reading)
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
@@ -82,12 +86,16 @@ const char* bufferBytes(const OpenFile& file) {
   return file.adopted.empty() ? file.buffer.data() : file.adopted.data();
 }
 
-// (Made by a thread: freed by one.)
+// (Made by a thread: freed by one, or a window's given back for the next.)
 void dropAdopted(OpenFile& file) {
   file.adoptedLook = 0;
   if (file.adopted.empty()) return;
-  freeLater(std::move(file.adopted));
+  if (file.adoptedWindow)
+    giveBackWindow(std::move(file.adopted));
+  else
+    freeLater(std::move(file.adopted));
   file.adopted.clear();
+  file.adoptedWindow = 0;
 }
 
 long coarseMilliseconds() {
@@ -98,6 +106,7 @@ long coarseMilliseconds() {
 
 OpenFile files[fileNumberLimit + 1];
 uint64_t bufferFills = 0;
+uint64_t opens = 0;
 
 std::string reason(const std::string& dosPath, int error) {
   return dosPath + ": " + strerror(error);
@@ -217,8 +226,10 @@ void openReading(int number, const std::string& path, Mode mode) {
   if (!S_ISREG(info.st_mode)) closeAndRaise(fd, resolved.dosFull, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
   // A file that is also open for writing (the copy file searched as one of
   // the files) is read with all that was written to it: what a search finds
-  // must not depend on when a buffer happened to be written out.
-  if (writtenThroughBuffer(info) && fstat(fd, &info) != 0) closeAndRaise(fd, resolved.dosFull, errno);
+  // must not depend on when a buffer happened to be written out. Nor is it
+  // read ahead in windows.
+  const bool written = writtenThroughBuffer(info);
+  if (written && fstat(fd, &info) != 0) closeAndRaise(fd, resolved.dosFull, errno);
   // O_NONBLOCK stays: it changes nothing for a regular file.
   OpenFile& file = files[number];
   // The buffer is kept from file to file: a search of many small files
@@ -233,6 +244,8 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.dosPath = std::move(dosPath);
   file.dosPath.assign(resolved.dosFull);
   file.length = info.st_size;
+  file.windowed = mode == Mode::binary && !written && !ahead.ownOutput && file.length >= windowedFileBytes;
+  file.openNumber = ++opens;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
   // A small file read ahead stands for the buffer's first filling, while it
   // is as its open found it; one that changed since is read again.
@@ -277,8 +290,34 @@ void openWriting(int number, const std::string& path, int flags) {
   file.buffer.resize(writeBufferSize);
 }
 
+// The window of a large file that holds the read position, read ahead by
+// a thread, in place of the buffer: true when there is one. Its bytes, and
+// the length a short one ends the file at, are what the buffer's own read
+// would have brought.
+bool refillFromWindow(OpenFile& file) {
+  ReadWindow window;
+  if (!takeWindow(file.openNumber, file.fd, file.length, file.position, window)) return false;
+  dropAdopted(file);
+  if (window.error) raiseReadError(file.dosPath, window.error);
+  const int64_t got = int64_t(window.bytes.size());
+  struct stat info;
+  if (window.start + got < file.length && fstat(file.fd, &info) == 0 && info.st_size < file.length)
+    file.length = info.st_size;
+  if (window.start + got < file.length && got < windowBytes) file.length = window.start + got;
+  file.bufferStart = window.start;
+  file.bufferLength = size_t(got);
+  file.fill = ++bufferFills;
+  file.adopted = std::move(window.bytes);
+  file.adoptedWindow = 1;
+  file.adoptedLook = window.scanned;
+  file.adoptedPieces = std::move(window.pieces);
+  return true;
+}
+
 // Fills the buffer from the read position; false at the end of the file.
 bool refill(OpenFile& file) {
+  if (file.windowed && refillFromWindow(file))
+    return file.position < file.bufferStart + int64_t(file.bufferLength);
   dropAdopted(file);
   ssize_t got;
   do {
@@ -306,7 +345,7 @@ int peekByte(OpenFile& file) {
   int64_t offset = file.position - file.bufferStart;
   if (offset < 0 || offset >= int64_t(file.bufferLength)) {
     if (!refill(file)) return -1;
-    offset = 0;
+    offset = file.position - file.bufferStart;
   }
   return uint8_t(bufferBytes(file)[offset]);
 }
@@ -475,7 +514,7 @@ void readBytesInto(int number, int count, std::string& out) {
           file.bufferLength > 0)
         break;
       if (!refill(file)) break;
-      offset = 0;
+      offset = file.position - file.bufferStart;
     }
     size_t take = std::min(size_t(count), file.bufferLength - size_t(offset));
     out.append(bufferBytes(file) + offset, take);
@@ -491,7 +530,7 @@ std::string_view bufferedBytes(int number) {
   int64_t offset = file.position - file.bufferStart;
   if (offset < 0 || offset >= int64_t(file.bufferLength)) {
     if (file.position >= file.length || !refill(file)) return {};
-    offset = 0;
+    offset = file.position - file.bufferStart;
   }
   return std::string_view(bufferBytes(file) + offset, file.bufferLength - size_t(offset));
 }
@@ -500,7 +539,8 @@ uint64_t bufferFill(int number) { return fileInMode(number, Mode::binary).fill; 
 
 const std::vector<int64_t>* piecesFoundAhead(int number, uint64_t look) {
   const OpenFile& file = fileInMode(number, Mode::binary);
-  if (look == 0 || file.adoptedLook != look || file.adopted.empty() || file.bufferStart != 0) return nullptr;
+  if (look == 0 || file.adoptedLook != look || file.adopted.empty() || file.position != file.bufferStart)
+    return nullptr;
   return &file.adoptedPieces;
 }
 
@@ -598,6 +638,8 @@ void closeFile(int number) {
   OpenFile& file = files[number];
   int fd = file.fd;
   if (file.mode == Mode::output && file.inode != 0) noteOutputFile(file.device, file.inode, 0);
+  // The threads read its windows through the descriptor.
+  if (file.windowed) stopWindows();
   try {
     flush(file);
   } catch (...) {

@@ -30,6 +30,7 @@
 #include "disk/attributes.h"
 #include "disk/directory_listing.h"
 #include "disk/host_directory.h"
+#include "disk/read_windows.h"
 #include "disk/spinning_lock.h"
 
 namespace {
@@ -265,7 +266,7 @@ struct Look {
 
 void lookInto(const Look& look, AheadFile& file) {
   if (!look.look || !file.whole || file.ownOutput) return;
-  look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(),
+  look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), 0,
             file.pieces);
   file.scanned = look.generation;
 }
@@ -993,6 +994,8 @@ ReadAhead readAhead;
 
 }  // namespace
 
+int readAheadThreadCount() { return readAhead.workerCount(); }
+
 int readAheadAvailable() { return readAhead.workerCount() > 0; }
 
 void readAheadDirectory(const std::string& hostDirectory, const std::string& namePattern) {
@@ -1020,6 +1023,7 @@ void ReadAhead::setLook(Look next) {
 }
 
 void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation) {
+  setWindowLook(look, text, generation);
   readAhead.setLook(Look{look, std::move(text), generation});
 }
 
@@ -1046,9 +1050,15 @@ void freeLater(std::string bytes) { readAhead.freeLater(std::move(bytes)); }
 
 void freeLater(std::shared_ptr<void> object) { readAhead.freeLater(std::move(object)); }
 
-void stopReadAhead() { readAhead.stop(); }
+void stopReadAhead() {
+  stopWindows();
+  readAhead.stop();
+}
 
-void endReadAhead() { readAhead.end(); }
+void endReadAhead() {
+  endWindows();
+  readAhead.end();
+}
 
 void setReadAheadThreads(int count) { readAhead.setThreads(count); }
 

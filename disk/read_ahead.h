@@ -29,10 +29,12 @@ struct AheadFile {
 };
 
 /// The look for a text that a thread makes in the bytes of a file it has
-/// read whole: into `pieces`, the starts of the pieces that hold it, as the
+/// read whole, or in a window of a large file that starts at `base`: into
+/// `pieces`, the starts in the file of the pieces that hold it, as the
 /// program's own look at those bytes would find them, using `text` (what it
 /// looks for, never changed while a thread may use it).
-using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t size, std::vector<int64_t>& pieces);
+using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t size, int64_t base,
+                           std::vector<int64_t>& pieces);
 
 /// Has the threads look with `look` and `text` in every file they read
 /// whole from now on; `generation` names the look (0 with `look` null: no
@@ -44,6 +46,9 @@ void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t gen
 /// read ahead but left to be looked at and read at its turn, with all that
 /// the program has written to it by then.
 void noteOutputFile(dev_t device, ino_t inode, int open);
+
+/// The threads that read ahead (0: none).
+int readAheadThreadCount();
 
 /// Whether anything is read ahead (threads are asked for, or the host has
 /// processors to spare).

@@ -317,11 +317,12 @@ void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, con
   findPiecesHolding(filter, data, limit, found.base, candidates, found.starts);
 }
 
-// The same look on a read-ahead thread, in a whole file read from its start.
-void lookAhead(const void* text, const unsigned char* bytes, size_t size, std::vector<int64_t>& pieces) {
+// The same look on a read-ahead thread, in a whole file or in a window of
+// one that starts at `base`.
+void lookAhead(const void* text, const unsigned char* bytes, size_t size, int64_t base, std::vector<int64_t>& pieces) {
   thread_local std::vector<uint32_t> candidates;
   const size_t whole = size / static_cast<size_t>(pieceLength) * static_cast<size_t>(pieceLength);
-  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, whole, 0, candidates, pieces);
+  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, whole, base, candidates, pieces);
 }
 
 // The look the threads make now; 0 for none.
@@ -368,8 +369,8 @@ int64_t piecesWithoutText() {
     found.end = position + whole * pieceLength;
     found.starts.clear();
     found.next = 0;
-    // A file a thread read whole was looked at there, as it is here.
-    const std::vector<int64_t>* ahead = position == 0 ? piecesFoundAhead(searchFile, aheadLook) : nullptr;
+    // A file or a window a thread read was looked at there, as it is here.
+    const std::vector<int64_t>* ahead = piecesFoundAhead(searchFile, aheadLook);
     if (ahead)
       found.starts.assign(ahead->begin(), ahead->end());
     else

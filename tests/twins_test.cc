@@ -46,6 +46,9 @@ void driveFiles(const TempDrive& d) {
   d.write("SIXTY.TXT", piecesFile(60, {3, 20, 39, 40, 58}));
   d.write("BIG/LARGE.TXT", lines(12000, "a line of the large file, number ", 1500, "zebra"));
   d.write("BIG/SMALL.TXT", "a small zebra\r\n");
+  // A file read in windows of 1,872 pieces: hits on both sides of their
+  // edges, and in the last piece, cut short.
+  d.write("HUGE.TXT", piecesFile(25000, {0, 3743, 3744, 7487, 7488, 7489, 12000, 22463, 22464, 24999}) + "hit, cut short");
   for (int i = 0; i < 40; ++i) {
     char name[24];
     std::snprintf(name, sizeof name, "MANY/F%02d.TXT", i);
@@ -140,6 +143,17 @@ std::vector<TwinRun> twinRuns() {
                  [](ScriptedBackend& m, const TempDrive&) {
                    atWaits(m, {"\r", " ", "\b", "\b", "\b", "\r", "a", std::string("\0H", 2), "\b", "\b", "\b", "\b",
                                "\b", "\b", "\b", " ", " ", "\r", "\r", "\x1B"});
+                 }),
+      txtfindRun("a file read in windows, screen off", {"C:\\HUGE.TXT", "\"hit\"", "//C:\\OUT.TXT"}, 0),
+      txtfindRun("a file read in windows, BACKSPACE back across a window's edge", {"C:\\HUGE.TXT", "\"hit\"", "-tp"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   atWaits(m, {"\r", "\r", "\b", "\b", "\b", "\b", "\b", "\r", "\r", "\r", " ", " ", "\r", "\b", "\b",
+                               "\r", "\r", "\r", "\r", "\r", "\r"});
+                 }),
+      txtfindRun("a file read in windows with the page pause", {"C:\\HUGE.TXT", "\"piece 1\"", "-p", "/C:\\OUT.TXT"}, 1,
+                 [pageKeys](ScriptedBackend& m, const TempDrive&) {
+                   atWaits(m, pageKeys);
+                   atWaits(m, {"\x1B"});
                  }),
       txtfindRun("a tree with the copy file inside it", {"C:\\T\\*.*", "\"zebra\"", "-r", "/C:\\T\\OUT.TXT"}),
       txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),

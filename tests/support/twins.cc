@@ -14,6 +14,7 @@
 #include "disk/host_spellings.h"
 #include "disk/kept_listings.h"
 #include "disk/read_ahead.h"
+#include "disk/read_windows.h"
 #include "engine/match_scanner.h"
 #include "tests/support/scripted_machine.h"
 
@@ -107,6 +108,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   setPieceByPiece(fast ? 0 : 1);
   setRememberHostSpellings(fast ? 1 : 0);
   setKeepWalkListings(fast ? 1 : 0);
+  setReadWindows(fast ? 1 : 0);
   RunRecord record;
   {
     TempDrive drive;
@@ -127,6 +129,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
   setUtf8Text(0);
   setRememberHostSpellings(1);
   setKeepWalkListings(1);
+  setReadWindows(1);
   return record;
 }
 

@@ -1,0 +1,219 @@
+// The windows of the one large file the program reads: a ring of slots,
+// claimed by the threads in the file's order and taken by the program in
+// the same order. A thread reads its window as the program's own refill of
+// its buffer would (one read; a short one is where the file ends) and looks
+// for the text in it, so the program's thread neither copies nor scans the
+// bytes of a window without the text.
+#include "disk/read_windows.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "disk/spinning_lock.h"
+
+namespace {
+
+// Windows read and not yet taken (each a buffer): enough to keep four
+// threads at work (six threads were no faster), few enough that a single
+// file costs about 1 MiB more.
+constexpr int64_t slotCount = 8;
+constexpr int threadsMost = 4;
+
+enum class SlotState : unsigned char { empty, reading, done };
+
+struct Slot {
+  SlotState state = SlotState::empty;
+  int64_t index = 0;
+  ReadWindow window;
+};
+
+struct WindowLook {
+  PieceLook look = nullptr;
+  std::shared_ptr<const void> text;
+  uint64_t generation = 0;
+};
+
+struct Windows {
+  int on = 1;
+  SpinningMutex lock;
+  Condition workToDo;
+  Condition windowDone;
+  std::vector<std::thread> workers;
+  // --- Under the lock.
+  int active = 0;
+  uint64_t owner = 0;
+  int fd = -1;
+  int64_t length = 0;
+  int64_t first = 0;  // the window the program takes next
+  int64_t next = 0;   // the window a thread reads next
+  int64_t end = 0;    // the windows of the file
+  int reading = 0;    // threads reading a window
+  int sleeping = 0;
+  int programWaits = 0;
+  int ending = 0;
+  Slot slots[slotCount];
+  std::vector<std::string> spares;
+  WindowLook look;
+
+  ~Windows() { endAll(); }
+
+  int claimable() const {
+    return active && next < end && next < first + slotCount && slots[next % slotCount].state == SlotState::empty;
+  }
+
+  void workLoop() {
+    std::unique_lock<SpinningMutex> held(lock);
+    for (;;) {
+      while (!ending && !claimable()) {
+        ++sleeping;
+        workToDo.wait(held);
+        --sleeping;
+      }
+      if (ending) return;
+      const int64_t index = next++;
+      Slot& slot = slots[index % slotCount];
+      slot.state = SlotState::reading;
+      slot.index = index;
+      const int from = fd;
+      const int64_t start = index * windowBytes;
+      const size_t want = size_t(std::min(windowBytes, length - start));
+      const WindowLook looking = look;
+      std::string bytes;
+      if (!spares.empty()) {
+        bytes = std::move(spares.back());
+        spares.pop_back();
+      }
+      ++reading;
+      const int more = sleeping > 0 && claimable();
+      held.unlock();
+      if (more) workToDo.wakeOne();
+      ReadWindow window;
+      window.start = start;
+      bytes.resize(want);
+      ssize_t got;
+      do {
+        got = pread(from, bytes.data(), want, start);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) {
+        window.error = errno;
+        got = 0;
+      }
+      bytes.resize(size_t(got));
+      if (looking.look && got > 0) {
+        looking.look(looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), start,
+                     window.pieces);
+        window.scanned = looking.generation;
+      }
+      window.bytes = std::move(bytes);
+      held.lock();
+      --reading;
+      slot.window = std::move(window);
+      slot.state = SlotState::done;
+      if (programWaits) windowDone.wakeAll();
+    }
+  }
+
+  // Under the lock: no window is read from now on, and none is being read
+  // once it returns.
+  void reset(std::unique_lock<SpinningMutex>& held) {
+    active = 0;
+    while (reading > 0) {
+      programWaits = 1;
+      windowDone.wait(held);
+    }
+    programWaits = 0;
+    for (Slot& slot : slots) {
+      if (slot.state == SlotState::done && spares.size() < size_t(slotCount)) spares.push_back(std::move(slot.window.bytes));
+      slot = Slot{};
+    }
+    first = next = end = 0;
+  }
+
+  void startWorkers() {
+    if (!workers.empty()) return;
+    const int count = std::min(readAheadThreadCount(), threadsMost);
+    for (int i = 0; i < count; ++i) workers.emplace_back([this] { workLoop(); });
+  }
+
+  int take(uint64_t from, int descriptor, int64_t size, int64_t position, ReadWindow& out) {
+    if (!on || readAheadThreadCount() == 0 || position < 0 || position >= size) return 0;
+    const int64_t index = position / windowBytes;
+    std::unique_lock<SpinningMutex> held(lock);
+    if (!active || owner != from || index != first) {
+      reset(held);
+      startWorkers();
+      active = 1;
+      owner = from;
+      fd = descriptor;
+      length = size;
+      first = next = index;
+      end = (size + windowBytes - 1) / windowBytes;
+      workToDo.wakeOne();
+    }
+    Slot& slot = slots[index % slotCount];
+    while (slot.state != SlotState::done || slot.index != index) {
+      programWaits = 1;
+      windowDone.wait(held);
+    }
+    programWaits = 0;
+    out = std::move(slot.window);
+    slot = Slot{};
+    ++first;
+    // The threads are woken for a few windows at once, not for each.
+    const int wake = sleeping > 0 && claimable() && next - first <= slotCount / 2;
+    held.unlock();
+    if (wake) workToDo.wakeOne();
+    return 1;
+  }
+
+  void stop() {
+    std::unique_lock<SpinningMutex> held(lock);
+    if (active) reset(held);
+  }
+
+  void endAll() {
+    {
+      std::unique_lock<SpinningMutex> held(lock);
+      reset(held);
+      ending = 1;
+    }
+    workToDo.wakeAll();
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+    std::lock_guard<SpinningMutex> held(lock);
+    ending = 0;
+  }
+};
+
+Windows windows;
+
+}  // namespace
+
+int takeWindow(uint64_t owner, int fd, int64_t length, int64_t position, ReadWindow& window) {
+  return windows.take(owner, fd, length, position, window);
+}
+
+void giveBackWindow(std::string bytes) {
+  std::lock_guard<SpinningMutex> held(windows.lock);
+  if (windows.spares.size() < size_t(slotCount)) windows.spares.push_back(std::move(bytes));
+}
+
+void stopWindows() { windows.stop(); }
+
+void setWindowLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation) {
+  WindowLook last;
+  std::lock_guard<SpinningMutex> held(windows.lock);
+  last = std::move(windows.look);
+  windows.look = WindowLook{look, std::move(text), generation};
+}
+
+void setReadWindows(int on) {
+  windows.stop();
+  windows.on = on ? 1 : 0;
+}
+
+void endWindows() { windows.endAll(); }
