@@ -6,7 +6,10 @@
 // bytes of a window without the text.
 #include "disk/read_windows.h"
 
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +69,7 @@ struct Windows {
   }
 
   void workLoop() {
+    pthread_setname_np(pthread_self(), "txtfind-window");
     std::unique_lock<SpinningMutex> held(lock);
     for (;;) {
       while (!ending && !claimable()) {
@@ -136,7 +140,12 @@ struct Windows {
   void startWorkers() {
     if (!workers.empty()) return;
     const int count = std::min(readAheadThreadCount(), threadsMost);
+    // The threads take no signal: the program's handlers run on its own thread.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     for (int i = 0; i < count; ++i) workers.emplace_back([this] { workLoop(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
   int take(uint64_t from, int descriptor, int64_t size, int64_t position, ReadWindow& out) {
