@@ -258,15 +258,16 @@ bool foldsTo(const unsigned char* raw, const std::string& text) {
   return true;
 }
 
-// Whether the piece at `piece` holds `text` at `offset`, folded whole from
-// its start as UTF-8 (a character is folded as a whole, or not at all).
-bool pieceFoldsTo(const unsigned char* piece, size_t offset, const std::string& text) {
+// Whether the piece at `piece`, `length` bytes long, holds `text` at
+// `offset`, folded whole from its start as UTF-8 (a character is folded as
+// a whole, or not at all).
+bool pieceFoldsTo(const unsigned char* piece, size_t length, size_t offset, const std::string& text) {
   // A piece of ASCII alone folds byte by byte, as in code page 437.
   unsigned char high = 0;
-  for (int i = 0; i < pieceLength; ++i) high |= piece[i];
+  for (size_t i = 0; i < length; ++i) high |= piece[i];
   if (high < 0x80) return foldsTo(piece + offset, text);
   thread_local std::string folded;
-  folded.assign(reinterpret_cast<const char*>(piece), static_cast<size_t>(pieceLength));
+  folded.assign(reinterpret_cast<const char*>(piece), length);
   utf8UpperInPlace(folded.data(), folded.size());
   return folded.compare(offset, text.size(), text) == 0;
 }
@@ -287,9 +288,10 @@ struct OccurrencePieces {
   size_t next = 0;
 };
 
-// The pieces of `data` (whole pieces, `limit` bytes) that hold the text,
-// into `starts` as `base` plus their offsets; `candidates` is room for the
-// pairs found (each thread that looks has its own).
+// The pieces of `data` (`limit` bytes, whole pieces but for a last one
+// that ends the file) that hold the text, into `starts` as `base` plus
+// their offsets; `candidates` is room for the pairs found (each thread that
+// looks has its own).
 void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size_t limit, int64_t base,
                        std::vector<uint32_t>& candidates, std::vector<int64_t>& starts) {
   candidates.clear();
@@ -303,8 +305,10 @@ void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size
     int64_t piece = static_cast<int64_t>(start / pieceLength);
     if (piece == lastPiece) continue;
     const size_t offset = start % pieceLength;
+    const size_t length = std::min(static_cast<size_t>(pieceLength), limit - (start - offset));
     if (start + n <= limit && offset + n <= static_cast<size_t>(pieceLength) &&
-        (filter.utf8 ? pieceFoldsTo(data + (start - offset), offset, filter.text) : foldsTo(data + start, filter.text))) {
+        (filter.utf8 ? pieceFoldsTo(data + (start - offset), length, offset, filter.text)
+                     : foldsTo(data + start, filter.text))) {
       starts.push_back(base + piece * pieceLength);
       lastPiece = piece;
     }
@@ -318,11 +322,10 @@ void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, con
 }
 
 // The same look on a read-ahead thread, in a whole file or in a window of
-// one that starts at `base`.
+// one that starts at `base`: its bytes end the file or end a whole piece.
 void lookAhead(const void* text, const unsigned char* bytes, size_t size, int64_t base, std::vector<int64_t>& pieces) {
   thread_local std::vector<uint32_t> candidates;
-  const size_t whole = size / static_cast<size_t>(pieceLength) * static_cast<size_t>(pieceLength);
-  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, whole, base, candidates, pieces);
+  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, size, base, candidates, pieces);
 }
 
 // The look the threads make now; 0 for none.
@@ -343,8 +346,15 @@ int64_t piecesWithoutText() {
   const std::string& text = settings.options.searchText;
   if (text.empty() || pieceByPiece) return 0;
   std::string_view bytes = bufferedBytes(searchFile);
-  const int64_t whole = static_cast<int64_t>(bytes.size()) / pieceLength;
-  if (text.size() > static_cast<size_t>(pieceLength)) return whole;
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  // Where the buffer holds the rest of the file, its last piece, shorter,
+  // is looked at with the rest: a small file's last piece was a tenth of
+  // the program's own work in a directory of 100,000 small files.
+  const int64_t position = filePosition(searchFile);
+  const int toEnd = position + size == fileLength(searchFile);
+  const int64_t pieces = toEnd ? (size + pieceLength - 1) / pieceLength : size / pieceLength;
+  const size_t looked = static_cast<size_t>(toEnd ? size : size / pieceLength * pieceLength);
+  if (text.size() > static_cast<size_t>(pieceLength)) return pieces;
   static PairFilter filter;
   if (filter.text != text || filter.utf8 != utf8Text()) {
     filter = filterFor(text);
@@ -357,7 +367,6 @@ int64_t piecesWithoutText() {
   // piece by piece.
   if (!filter.usable) return 0;
   static OccurrencePieces found;
-  const int64_t position = filePosition(searchFile);
   const uint64_t fill = bufferFill(searchFile);
   if (found.fill != fill || found.text != text || position < found.base ||
       (position - found.base) % pieceLength != 0) {
@@ -366,7 +375,7 @@ int64_t piecesWithoutText() {
     found.fill = fill;
     found.text = text;
     found.base = position;
-    found.end = position + whole * pieceLength;
+    found.end = position + pieces * pieceLength;
     found.starts.clear();
     found.next = 0;
     // A file or a window a thread read was looked at there, as it is here.
@@ -374,14 +383,13 @@ int64_t piecesWithoutText() {
     if (ahead)
       found.starts.assign(ahead->begin(), ahead->end());
     else
-      findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()),
-                           static_cast<size_t>(whole * pieceLength));
+      findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()), looked);
   }
   // The position moves back as well as forth (BACKSPACE at the text-match
   // pause): the next piece holding the text is looked up from it, wherever
   // the last look stood.
   found.next = size_t(std::lower_bound(found.starts.begin(), found.starts.end(), position) - found.starts.begin());
-  const int64_t until = found.next < found.starts.size() ? found.starts[found.next] : found.end;
+  const int64_t until = found.next < found.starts.size() ? std::min(found.starts[found.next], found.end) : found.end;
   if (until == position && found.next < found.starts.size()) occurrenceShownAt = position;
   return (until - position) / pieceLength;
 }

@@ -130,7 +130,8 @@ SearchEnd searchOneFile() {
       ind.pieceCount += clean;
       if (!settings.screen.escLineShown && escLineWanted) showEscLine();
       if (takeKeys(clean)) return SearchEnd::escapeInFile;
-      setFilePosition(searchFile, filePosition(searchFile) + clean * pieceLength);
+      // (A file's shorter last piece ends it.)
+      setFilePosition(searchFile, std::min(filePosition(searchFile) + clean * pieceLength, fileLength(searchFile)));
       if (atEnd()) break;
       continue;
     }

@@ -60,6 +60,9 @@ void driveFiles(const TempDrive& d) {
   d.write("T/B/B.TXT", "b without it\r\n");
   d.write("T/X/OTHER.DAT", "no text file here, but a zebra\r\n");
   d.write("T/Z/Z.TXT", "zebra at the end\r\n");
+  // The text in a file's shorter last piece, up to its last byte.
+  d.write("T/A/END.TXT", std::string(70, '-') + "at the very end, a zebra");
+  d.write("T/B/ONLY.TXT", "zebra");
   for (int i = 0; i < 20; ++i) d.write("T/W/D" + std::to_string(i) + "/W.TXT", i % 5 == 0 ? "zebra\r\n" : "w\r\n");
   // Host names in lower case, mixed, and two that DOS names alike.
   d.write("low/a/one.txt", "zebra in a lower-case tree\r\n");
