@@ -27,15 +27,22 @@ const std::string& recordedRule() {
 }
 
 void writeFileHeaderRecord() {
-  // Written once a file: the record's five lines go out in one append,
-  // from their pieces as they stand (a search of 100,000 small files writes
-  // 100,000).
-  const std::string& rule = recordedRule();
+  // Written once a file: the record's five lines go out in one append of
+  // three parts, the lines before and after the file's name made once for
+  // the rule and the text (a search of 100,000 small files writes 100,000,
+  // and thirteen parts each were a twentieth of its instructions).
+  static std::string before, after, rule, text;
+  const std::string& recorded = recordedRule();
+  if (rule != recorded || text != settings.options.searchText) {
+    rule = recorded;
+    text = settings.options.searchText;
+    before.assign(1, '\0');
+    before += "\r\n" + rule + "\r\nFILE: ";
+    after = "\r\nSEARCHING FOR ** " + text + " **\r\n \r\n";
+  }
   static std::string folded;
   foldCaseInto(settings.target.placeToSearch, folded);
-  const std::string_view lineEnd("\r\n", 2);
-  writeBytes(copyFile, {std::string_view("\0", 1), lineEnd, rule, lineEnd, "FILE: ", folded, lineEnd,
-                        "SEARCHING FOR ** ", settings.options.searchText, " **", lineEnd, " ", lineEnd});
+  writeBytes(copyFile, {before, folded, after});
 }
 
 void writeReportRecord(const std::string& piece) { writeLine(copyFile, "--  ", piece); }
