@@ -546,7 +546,23 @@ int hostSpellsAsItsNames(const std::string& dosDirectory, const std::string& hos
 }
 
 std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& lastComponent) {
-  size_t backslash = dosPath.rfind('\\');
+  // A whole path of plain ASCII names (what a tree list holds, asked for
+  // several times for each directory of a walk) is the host path as it
+  // stands, its separators turned, put together in one string.
+  const size_t last = dosPath.rfind('\\');
+  if (last != std::string::npos && last >= 2) {
+    const std::string_view directory = std::string_view(dosPath).substr(0, last + 1);
+    if (const Drive* drive = plainWholeDirectory(directory)) {
+      lastComponent.assign(dosPath, last + 1, std::string::npos);
+      const std::string_view root = drive->root == "/" ? std::string_view() : std::string_view(drive->root);
+      std::string host;
+      host.reserve(root.size() + last);
+      host.append(root);
+      for (size_t i = 2; i < last; ++i) host += dosPath[i] == '\\' ? '/' : dosPath[i];
+      return host.empty() ? "/" : host;
+    }
+  }
+  size_t backslash = last;
   size_t colon = dosPath.find(':');
   std::string rest;
   char letter;
