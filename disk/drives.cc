@@ -555,11 +555,11 @@ std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& las
     if (const Drive* drive = plainWholeDirectory(directory)) {
       lastComponent.assign(dosPath, last + 1, std::string::npos);
       const std::string_view root = drive->root == "/" ? std::string_view() : std::string_view(drive->root);
-      std::string host;
-      host.reserve(root.size() + last);
-      host.append(root);
-      for (size_t i = 2; i < last; ++i) host += dosPath[i] == '\\' ? '/' : dosPath[i];
-      return host.empty() ? "/" : host;
+      if (root.empty() && last == 2) return "/";
+      std::string host(root.size() + last - 2, '/');
+      std::copy(root.begin(), root.end(), host.begin());
+      std::replace_copy(dosPath.begin() + 2, dosPath.begin() + long(last), host.begin() + long(root.size()), '\\', '/');
+      return host;
     }
   }
   size_t backslash = last;
