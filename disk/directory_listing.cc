@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/cp437.h"
 #include "disk/dos_names.h"
@@ -79,8 +80,22 @@ DirectoryListing::~DirectoryListing() {
   if (fd >= 0) close(fd);
 }
 
+namespace {
+
+// The identity of `info` written into `out` (room for two 64-bit numbers
+// and a colon); its length. Made in place: it is compared for every
+// directory of a walk and of its search.
+size_t writeIdentity(const struct stat& info, char* out) {
+  char* end = std::to_chars(out, out + 20, static_cast<unsigned long long>(info.st_dev)).ptr;
+  *end++ = ':';
+  return size_t(std::to_chars(end, end + 20, static_cast<unsigned long long>(info.st_ino)).ptr - out);
+}
+
+}  // namespace
+
 std::string directoryIdentity(const struct stat& info) {
-  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  char text[48];
+  return std::string(text, writeIdentity(info, text));
 }
 
 std::shared_ptr<DirectoryListing> startDirectoryListing(const std::string& hostDirectory, const struct stat& info) {
@@ -137,9 +152,18 @@ void sortInDosOrder(DirectoryListing& listing) {
   entries = std::move(sorted);
 }
 
+namespace {
+
+int identityIs(const std::string& identity, const struct stat& info) {
+  char text[48];
+  return identity == std::string_view(text, writeIdentity(info, text));
+}
+
+}  // namespace
+
 int listingStands(const DirectoryListing& listing, const std::string& hostDirectory, const struct stat& info) {
   return listing.settled && listing.directory == hostDirectory && listing.modified.tv_sec == info.st_mtim.tv_sec &&
-         listing.modified.tv_nsec == info.st_mtim.tv_nsec && listing.identity == directoryIdentity(info);
+         listing.modified.tv_nsec == info.st_mtim.tv_nsec && identityIs(listing.identity, info);
 }
 
 std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDirectory, const struct stat& info,
