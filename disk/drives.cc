@@ -528,6 +528,18 @@ const Drive* plainWholeDirectory(std::string_view directory) {
   return &drives[letter - 'A'];
 }
 
+// The host path of the directory `dosPath` up to its backslash at `last`,
+// a whole path of plain ASCII names on `drive` (plainWholeDirectory): the
+// names as they stand, their separators turned, in one string.
+std::string plainHostDirectory(const Drive& drive, std::string_view dosPath, size_t last) {
+  const std::string_view root = drive.root == "/" ? std::string_view() : std::string_view(drive.root);
+  if (root.empty() && last == 2) return "/";
+  std::string host(root.size() + last - 2, '/');
+  std::copy(root.begin(), root.end(), host.begin());
+  std::replace_copy(dosPath.begin() + 2, dosPath.begin() + long(last), host.begin() + long(root.size()), '\\', '/');
+  return host;
+}
+
 }  // namespace
 
 int hostSpellsAsItsNames(const std::string& dosDirectory, const std::string& host) {
@@ -554,12 +566,7 @@ std::string hostDirectoryByItsNames(const std::string& dosPath, std::string& las
     const std::string_view directory = std::string_view(dosPath).substr(0, last + 1);
     if (const Drive* drive = plainWholeDirectory(directory)) {
       lastComponent.assign(dosPath, last + 1, std::string::npos);
-      const std::string_view root = drive->root == "/" ? std::string_view() : std::string_view(drive->root);
-      if (root.empty() && last == 2) return "/";
-      std::string host(root.size() + last - 2, '/');
-      std::copy(root.begin(), root.end(), host.begin());
-      std::replace_copy(dosPath.begin() + 2, dosPath.begin() + long(last), host.begin() + long(root.size()), '\\', '/');
-      return host;
+      return plainHostDirectory(*drive, dosPath, last);
     }
   }
   size_t backslash = last;
@@ -628,13 +635,12 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     checkedResolution.path.dosFull = walked->dosFull;
     checkedResolution.path.exists = true;
     checkedResolution.path.checked = false;
-  } else if (plainWholeDirectory(directory)) {
+  } else if (const Drive* drive = plainWholeDirectory(directory)) {
     // Names that stand as they are spelled lead to the directory spelled so:
     // a name of another case, or gone, does not open, and is then looked up
     // the full way, as are the names on its way.
-    std::string ignored;
-    checkedResolution.path.host = hostDirectoryByItsNames(directory, ignored);
-    checkedResolution.path.dosFull = directory.size() > 3 ? directory.substr(0, directory.size() - 1) : directory;
+    checkedResolution.path.host = plainHostDirectory(*drive, directory, directory.size() - 1);
+    checkedResolution.path.dosFull.assign(directory, 0, directory.size() > 3 ? directory.size() - 1 : directory.size());
     checkedResolution.path.dosFull[0] = char(checkedResolution.path.dosFull[0] & ~0x20);
     checkedResolution.path.exists = true;
     checkedResolution.path.checked = false;
@@ -651,7 +657,7 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   // directory taken as spelled is as good: a file that does not open in it
   // is looked up the full way. (A plain ASCII name is spelled the same on
   // the host and in DOS.)
-  const bool ascii = std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
+  const bool ascii = asSpelled || std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
   if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii || walked)) {
     filesDirectory.text = directory;
     // (Assigned in the room of the last: this is done for every directory.)
