@@ -611,15 +611,18 @@ std::string hostDirectoryAsSpelled(const std::string& dosPath, std::string& last
 }
 
 HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastComponent, int checked) {
-  std::string directory;
+  // (Kept from call to call, in its room: this is done twice for every
+  // directory of a walk.)
+  static std::string directory;
+  directory.clear();
   size_t backslash = dosPath.rfind('\\');
   size_t colon = dosPath.find(':');
   if (backslash != std::string::npos) {
-    directory = dosPath.substr(0, backslash + 1);
-    lastComponent = dosPath.substr(backslash + 1);
+    directory.assign(dosPath, 0, backslash + 1);
+    lastComponent.assign(dosPath, backslash + 1, std::string::npos);
   } else if (colon != std::string::npos) {
-    directory = dosPath.substr(0, colon + 1);
-    lastComponent = dosPath.substr(colon + 1);
+    directory.assign(dosPath, 0, colon + 1);
+    lastComponent.assign(dosPath, colon + 1, std::string::npos);
   } else {
     lastComponent = dosPath;
   }
@@ -646,7 +649,8 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     checkedResolution.path.checked = false;
     asSpelled = 1;
   }
-  const Resolved& resolved = checked || walked || asSpelled ? checkedResolution : resolveRemembered(directory);
+  const int own = checked || walked || asSpelled;
+  const Resolved& resolved = own ? checkedResolution : resolveRemembered(directory);
   if (resolved.path.checked) {
     if (!resolved.path.exists)
       raiseError(errorPathNotFound, resolved.path.dosFull + ": No such file or directory");
@@ -669,5 +673,5 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
     filesDirectory.dosPrefix = resolved.path.dosFull;
     if (filesDirectory.dosPrefix.back() != '\\') filesDirectory.dosPrefix += '\\';
   }
-  return resolved.path;
+  return own ? std::move(checkedResolution.path) : resolved.path;
 }
