@@ -387,8 +387,21 @@ int64_t piecesWithoutText() {
   }
   // The position moves back as well as forth (BACKSPACE at the text-match
   // pause): the next piece holding the text is looked up from it, wherever
-  // the last look stood.
-  found.next = size_t(std::lower_bound(found.starts.begin(), found.starts.end(), position) - found.starts.begin());
+  // the last look stood. It mostly stands a piece on from the last one found
+  // (a dense text was a piece in two), which a step or two finds.
+  size_t next = found.next;
+  const size_t count = found.starts.size();
+  if (next > count || (next > 0 && found.starts[next - 1] >= position)) {
+    next = size_t(std::lower_bound(found.starts.begin(), found.starts.end(), position) - found.starts.begin());
+  } else {
+    for (int steps = 0; next < count && found.starts[next] < position; ++next)
+      if (++steps == 8) {
+        next = size_t(std::lower_bound(found.starts.begin() + long(next), found.starts.end(), position) -
+                      found.starts.begin());
+        break;
+      }
+  }
+  found.next = next;
   const int64_t until = found.next < found.starts.size() ? std::min(found.starts[found.next], found.end) : found.end;
   if (until == position && found.next < found.starts.size()) occurrenceShownAt = position;
   return (until - position) / pieceLength;
