@@ -282,8 +282,8 @@ namespace {
 struct OccurrencePieces {
   uint64_t fill = 0;
   int64_t base = 0;                  // read position the pieces are counted from
-  int64_t end = 0;                   // end of the whole pieces looked at
-  std::string text;
+  int64_t end = 0;                   // end of the pieces looked at
+  uint64_t look = 0;                 // the look (the text) they were found for
   std::vector<int64_t> starts;       // read positions of the pieces holding one, ascending
   size_t next = 0;
 };
@@ -368,12 +368,13 @@ int64_t piecesWithoutText() {
   if (!filter.usable) return 0;
   static OccurrencePieces found;
   const uint64_t fill = bufferFill(searchFile);
-  if (found.fill != fill || found.text != text || position < found.base ||
+  // (The look's number names the text: no second compare of the text.)
+  if (found.fill != fill || found.look != aheadLook || position < found.base ||
       (position - found.base) % pieceLength != 0) {
     // The raw bytes are filtered in place, nothing is copied; only a place
     // where both bytes stand is folded and compared.
     found.fill = fill;
-    found.text = text;
+    found.look = aheadLook;
     found.base = position;
     found.end = position + pieces * pieceLength;
     found.starts.clear();
