@@ -388,8 +388,9 @@ int64_t piecesWithoutText() {
   }
   // The position moves back as well as forth (BACKSPACE at the text-match
   // pause): the next piece holding the text is looked up from it, wherever
-  // the last look stood. It mostly stands a piece on from the last one found
-  // (a dense text was a piece in two), which a step or two finds.
+  // the last look stood. It mostly stands a piece on from the last one
+  // found, which a step or two finds: a binary search at every piece was a
+  // sixth of a search for a text in nearly half the pieces.
   size_t next = found.next;
   const size_t count = found.starts.size();
   if (next > count || (next > 0 && found.starts[next - 1] >= position)) {
