@@ -167,6 +167,7 @@ std::vector<TwinRun> twinRuns() {
       utf8Run("UTF-8: a text of letters beyond ASCII only", {"C:\\U8\\*.TXT", "\"привет\"", "-r"}, 1),
       txtfindRun("a search list", {"-C:\\L.LST", "\"zebra\"", "/C:\\OUT.TXT"}),
       txtfindRun("many files with the copy file among them", {"C:\\MANY\\*.TXT", "\"zebra\"", "/C:\\MANY\\F05.TXT"}),
+      txtfindRun("a file large enough for windows that is the copy file", {"C:\\*.TXT", "\"hit\"", "/C:\\HUGE.TXT"}, 0),
       txtfindRun("a tree whose directory goes while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
                  [](ScriptedBackend& m, const TempDrive& d) {
                    m.runAtPiece(2, 1, [&d] {
