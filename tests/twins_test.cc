@@ -153,6 +153,8 @@ std::vector<TwinRun> twinRuns() {
                    atWaits(m, {"\r", "\r", "\b", "\b", "\b", "\b", "\b", "\r", "\r", "\r", " ", " ", "\r", "\b", "\b",
                                "\r", "\r", "\r", "\r", "\r", "\r"});
                  }),
+      txtfindRun("ESC while a file is read in windows", {"C:\\HUGE.TXT", "\"hit\"", "/C:\\OUT.TXT"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) { m.pressKeyAtPiece("\x1B", 1, 9000); }),
       txtfindRun("a file read in windows with the page pause", {"C:\\HUGE.TXT", "\"piece 1\"", "-p", "/C:\\OUT.TXT"}, 1,
                  [pageKeys](ScriptedBackend& m, const TempDrive&) {
                    atWaits(m, pageKeys);
