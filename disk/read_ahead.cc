@@ -827,7 +827,13 @@ void ReadAhead::handOverGarbage() {
   if (gathered.size() < garbageBatch) return;
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
-  garbage.takeFrom(gathered);
+  // Most often a thread has taken the last batch away: the two batches
+  // change places, and the program's next one fills the room of the one
+  // before, with nothing moved item by item.
+  if (garbage.size() == 0)
+    std::swap(garbage, gathered);
+  else
+    garbage.takeFrom(gathered);
   // A thread takes it up between two pieces of work. One asleep is woken
   // only for a large heap or many descriptors: a wake-up for each batch was
   // 5,000 system calls of the program's in a tree search.
