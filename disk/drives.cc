@@ -661,7 +661,8 @@ HostPath resolveDirectoryOf(const std::string& dosPath, std::string& lastCompone
   // directory taken as spelled is as good: a file that does not open in it
   // is looked up the full way. (A plain ASCII name is spelled the same on
   // the host and in DOS.)
-  const bool ascii = asSpelled || std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
+  const bool ascii =
+      asSpelled || std::all_of(directory.begin(), directory.end(), [](char c) { return (unsigned char)c < 0x80; });
   if (directory.size() >= 3 && directory[1] == ':' && directory[2] == '\\' && (resolved.path.checked || ascii || walked)) {
     filesDirectory.text = directory;
     // (Assigned in the room of the last: this is done for every directory.)

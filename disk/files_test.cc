@@ -14,23 +14,12 @@
 #include "disk/dir_search.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/varied_bytes.h"
 
-namespace {
-
-
-// Bytes that differ from place to place, so a misplaced read shows.
-std::string varied(size_t size) {
-  std::string bytes(size, 0);
-  uint32_t x = 12345;
-  for (char& b : bytes) b = char((x = x * 1103515245 + 12345) >> 16);
-  return bytes;
-}
-
-}  // namespace
 
 TEST(readBytes, givesTheFileBytesWhateverTheChunkSize) {
   TempDrive drive;
-  const std::string bytes = varied(600 * 1024 + 7);
+  const std::string bytes = variedBytes(600 * 1024 + 7);
   drive.write("BIG.BIN", bytes);
   for (int chunk : {1, 70, 4096, 300000}) {
     openForReading(2, "BIG.BIN");
@@ -45,7 +34,7 @@ TEST(readBytes, givesTheFileBytesWhateverTheChunkSize) {
 
 TEST(setFilePosition, readsFromTheNewPositionBackwardsAndForwards) {
   TempDrive drive;
-  const std::string bytes = varied(600 * 1024);
+  const std::string bytes = variedBytes(600 * 1024);
   drive.write("BIG.BIN", bytes);
   openForReading(2, "BIG.BIN");
   // Two reads after each move: the second comes from the buffer the first filled.

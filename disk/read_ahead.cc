@@ -1066,7 +1066,11 @@ void endReadAhead() {
   readAhead.end();
 }
 
-void setReadAheadThreads(int count) { readAhead.setThreads(count); }
+void setReadAheadThreads(int count) {
+  // The windows' threads are as many as the count allows: started again.
+  endWindows();
+  readAhead.setThreads(count);
+}
 
 std::string readAheadThreadsFromEnvironment() {
   const char* text = getenv("TXTFIND_THREADS");

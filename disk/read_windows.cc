@@ -9,10 +9,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -131,7 +130,8 @@ struct Windows {
     }
     programWaits = 0;
     for (Slot& slot : slots) {
-      if (slot.state == SlotState::done && spares.size() < size_t(slotCount)) spares.push_back(std::move(slot.window.bytes));
+      if (slot.state == SlotState::done && spares.size() < size_t(slotCount))
+        spares.push_back(std::move(slot.window.bytes));
       slot = Slot{};
     }
     first = next = end = 0;

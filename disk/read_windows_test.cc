@@ -9,15 +9,9 @@
 
 #include "disk/files.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/varied_bytes.h"
 
 namespace {
-
-std::string varied(size_t size) {
-  std::string bytes(size, 0);
-  uint32_t x = 987;
-  for (char& b : bytes) b = char((x = x * 1103515245 + 12345) >> 16);
-  return bytes;
-}
 
 class Windows : public ::testing::Test {
  protected:
@@ -33,7 +27,7 @@ class Windows : public ::testing::Test {
 }  // namespace
 
 TEST_F(Windows, giveTheFileBytesWhereverThePositionMoves) {
-  const std::string bytes = varied(size_t(windowBytes) * 9 + 1234);
+  const std::string bytes = variedBytes(size_t(windowBytes) * 9 + 1234);
   drive.write("HUGE.BIN", bytes);
   for (int on : {1, 0}) {
     setReadWindows(on);
@@ -59,7 +53,7 @@ TEST_F(Windows, giveTheFileBytesWhereverThePositionMoves) {
 }
 
 TEST_F(Windows, endWhereAFileCutShortNowEnds) {
-  const std::string bytes = varied(size_t(windowBytes) * 40);
+  const std::string bytes = variedBytes(size_t(windowBytes) * 40);
   for (int64_t cut : {int64_t(0), windowBytes * 2 + 100, windowBytes * 30}) {
     drive.write("CUT.BIN", bytes);
     openForReading(2, "CUT.BIN");

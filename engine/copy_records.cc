@@ -30,7 +30,7 @@ void writeFileHeaderRecord() {
   // Written once a file: the record's five lines go out in one append of
   // three parts, the lines before and after the file's name made once for
   // the rule and the text (a search of 100,000 small files writes 100,000,
-  // and thirteen parts each were a twentieth of its instructions).
+  // and thirteen parts each were 4% of the program's instructions).
   static std::string before, after, rule, text;
   const std::string& recorded = recordedRule();
   if (rule != recorded || text != settings.options.searchText) {

@@ -48,7 +48,8 @@ void driveFiles(const TempDrive& d) {
   d.write("BIG/SMALL.TXT", "a small zebra\r\n");
   // A file read in windows of 1,872 pieces: hits on both sides of their
   // edges, and in the last piece, cut short.
-  d.write("HUGE.TXT", piecesFile(25000, {0, 3743, 3744, 7487, 7488, 7489, 12000, 22463, 22464, 24999}) + "hit, cut short");
+  d.write("HUGE.TXT",
+          piecesFile(25000, {0, 3743, 3744, 7487, 7488, 7489, 12000, 22463, 22464, 24999}) + "hit, cut short");
   for (int i = 0; i < 40; ++i) {
     char name[24];
     std::snprintf(name, sizeof name, "MANY/F%02d.TXT", i);
