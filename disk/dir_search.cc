@@ -20,6 +20,7 @@
 #include "disk/host_directory.h"
 #include "disk/host_spellings.h"
 #include "disk/kept_listings.h"
+#include "disk/listing_parts.h"
 #include "disk/open_releasing.h"
 
 namespace {
@@ -48,6 +49,7 @@ void keepOpened(const std::string& directory, std::string_view name, AheadFile f
 struct Search {
   std::shared_ptr<Listing> listing;
   std::vector<uint32_t> matching;  // the entries that match the pattern, in DOS order
+  std::string namePattern;         // what `matching` was matched with
   int mask = 0;
   size_t next = 0;
 };
@@ -193,22 +195,20 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     return keepLast(lastListing);
   }
   std::shared_ptr<Listing> listing = startDirectoryListing(directory.host, info);
-  if (!readDirectoryEntries(fd,
-                            [&](const char* name, unsigned char type) { addListingEntry(*listing, name, type); })) {
+  // A large directory is named and ordered on helpers while it is read.
+  if (!listInParts(fd, *listing, readAheadThreadCount())) {
     int error = errno;
     close(fd);
     raiseListingError(directory, error);
   }
   listing->fd = fd;
-  sortInDosOrder(*listing);
   return keepLast(std::move(listing));
 }
 
 // Starts `started` afresh; its vector keeps its room (a search of a tree
 // starts one for every directory).
 void startSearch(Search& started, const std::string& pattern, int mask) {
-  started.listing.reset();
-  started.matching.clear();
+  std::shared_ptr<Listing> before = std::move(started.listing);
   started.next = 0;
   std::string namePattern;
   if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\'))
@@ -216,6 +216,13 @@ void startSearch(Search& started, const std::string& pattern, int mask) {
   else
     started.listing = listingOf(pattern, namePattern);
   started.mask = mask;
+  // A place looked up and then searched matches the same listing (which
+  // never changes once made) with the same names twice in a row: 100,000
+  // names are matched once.
+  if (started.listing == before && namePattern == started.namePattern) return;
+  before.reset();
+  started.matching.clear();
+  started.namePattern = namePattern;
   const Listing& l = *started.listing;
   started.matching.reserve(l.entries.size());
   for (uint32_t i = 0; i < l.entries.size(); ++i)
@@ -281,8 +288,9 @@ std::string findFirstEntry(const std::string& pattern, int mask) {
   // The files of a large directory that no thread has read are read ahead
   // now, in the order the search returns them.
   const Listing& l = *search.listing;
-  if (!l.readAhead && search.matching.size() > 16 && readAheadAvailable()) {
+  if (!l.readAhead && search.matching.size() > 16 && readAheadAvailable() && !readAheadQueued(l.directory)) {
     std::vector<std::string> files;
+    files.reserve(search.matching.size());
     for (uint32_t i : search.matching)
       if (l.entries[i].kind == kindFile) files.emplace_back(l.names[l.entries[i].host]);
     readAheadFiles(l.directory, files);

@@ -16,21 +16,11 @@ namespace {
 using Names = DirectoryListing::Names;
 using Entry = DirectoryListing::Entry;
 
-// DOS lists the directories before the files, each group in the byte order
-// of the upper-case names; equal upper-case names ("a.txt", "A.TXT") fall
-// back on their own bytes so that the order never depends on the host's.
-bool inDosOrder(const Names& names, const Entry& a, const Entry& b) {
-  if (a.isDirectory != b.isDirectory) return a.isDirectory;
-  if (int c = names[a.upperDos].compare(names[b.upperDos])) return c < 0;
-  if (int c = names[a.dos].compare(names[b.dos])) return c < 0;
-  return names[a.host] < names[b.host];
-}
-
 // The sort below moves small keys and compares 16 bytes of the upper-case
 // names as two integers; only entries that agree on them go on to the next
 // 16 (a name holds no NUL, so the zero padding of a shorter name sorts it
 // first, as the string compare does). Over 100,000 names this took a
-// quarter to a half of the time of a plain sort by inDosOrder.
+// quarter to a half of the time of a plain sort by entriesInDosOrder.
 struct SortKey {
   uint64_t high, low;
   uint32_t index;
@@ -59,7 +49,7 @@ void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, co
     if (runEnd - run > 1) {
       if (entries[run->index].upperDos.length <= depth + 16)  // the same upper-case name
         std::sort(run, runEnd, [&](const SortKey& a, const SortKey& b) {
-          return inDosOrder(names, entries[a.index], entries[b.index]);
+          return entriesInDosOrder(names, entries[a.index], entries[b.index]);
         });
       else
         sortFrom(run, runEnd, depth + 16, names, entries);
@@ -69,6 +59,16 @@ void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, co
 }
 
 }  // namespace
+
+// DOS lists the directories before the files, each group in the byte order
+// of the upper-case names; equal upper-case names ("a.txt", "A.TXT") fall
+// back on their own bytes so that the order never depends on the host's.
+bool entriesInDosOrder(const Names& names, const Entry& a, const Entry& b) {
+  if (a.isDirectory != b.isDirectory) return a.isDirectory;
+  if (int c = names[a.upperDos].compare(names[b.upperDos])) return c < 0;
+  if (int c = names[a.dos].compare(names[b.dos])) return c < 0;
+  return names[a.host] < names[b.host];
+}
 
 Names::Ref Names::add(std::string_view name) {
   Ref ref{uint32_t(bytes.size()), uint32_t(name.size())};

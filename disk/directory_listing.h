@@ -74,6 +74,11 @@ void addListingEntry(DirectoryListing& listing, const char* name, unsigned char 
 /// files, each in the byte order of their upper-case DOS names.
 void sortInDosOrder(DirectoryListing& listing);
 
+/// Whether `a` comes before `b` in DOS order, their names in `names`: a
+/// total order over the entries of one directory.
+bool entriesInDosOrder(const DirectoryListing::Names& names, const DirectoryListing::Entry& a,
+                       const DirectoryListing::Entry& b);
+
 /// Whether `listing` stands for `hostDirectory` as its stat `info` finds it
 /// now: made settled, of the same directory, unchanged since.
 int listingStands(const DirectoryListing& listing, const std::string& hostDirectory, const struct stat& info);

@@ -389,6 +389,7 @@ struct ReadAhead {
   void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes,
                       std::shared_ptr<const DirectoryListing> given = nullptr);
   void queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
+  int queued(const std::string& hostDirectory);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
   int takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
@@ -794,6 +795,12 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<s
   if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
+int ReadAhead::queued(const std::string& hostDirectory) {
+  if (workerCount() == 0) return 0;
+  std::lock_guard<SpinningMutex> held(lock);
+  return find(hostDirectory) != nullptr;
+}
+
 // Lists `d` on the caller's thread, under the lock, when no thread has
 // begun it; `front` for the directory the program is in.
 void ReadAhead::listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front) {
@@ -1037,6 +1044,8 @@ void readAheadListedFiles(const std::string& hostDirectory, const std::string& n
                           std::shared_ptr<const DirectoryListing> listing) {
   readAhead.queueDirectory(hostDirectory, namePattern, 0, std::move(listing));
 }
+
+int readAheadQueued(const std::string& hostDirectory) { return readAhead.queued(hostDirectory); }
 
 std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory) {
   return readAhead.takeListing(hostDirectory);

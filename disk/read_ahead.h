@@ -79,6 +79,10 @@ void readAheadFiles(const std::string& hostDirectory, const std::vector<std::str
 void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
                           std::shared_ptr<const DirectoryListing> listing);
 
+/// Whether `hostDirectory` is queued, listed or for its files (a place
+/// looked up and then searched is queued once).
+int readAheadQueued(const std::string& hostDirectory);
+
 /// The listing of `hostDirectory`, when it is queued (made by a thread, or
 /// now by the caller); null when it is not queued, was taken already or
 /// could not be listed. Directories queued before it are dropped: the

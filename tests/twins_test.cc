@@ -131,6 +131,22 @@ TwinRun changingRun() {
   return twin;
 }
 
+// A directory of several blocks of host entries, named and ordered in
+// parts on the fast way: every file's record in the copy file shows the
+// order.
+TwinRun manyBlocksRun() {
+  TwinRun twin = txtfindRun("a directory of many blocks of entries", {"C:\\WIDE\\*.TXT", "\"zebra\"", "//C:\\OUT.TXT"}, 0);
+  twin.files = [](const TempDrive& d) {
+    for (int i = 0; i < 2500; ++i) {
+      const std::string n = std::to_string(i * 7919 % 2500);
+      d.write("WIDE/file-with-a-long-name-" + n + ".txt", i % 97 == 0 ? "a zebra\r\n" : "none\r\n");
+      if (i % 3 == 0) d.write("WIDE/FILE-WITH-A-LONG-NAME-" + n + ".TXT", "zebra\r\n");
+      if (i % 50 == 0) d.makeDirectory("WIDE/dir" + n + ".txt");
+    }
+  };
+  return twin;
+}
+
 std::vector<TwinRun> twinRuns() {
   const std::vector<std::string> pageKeys(30, "x");
   return {
@@ -180,6 +196,7 @@ std::vector<TwinRun> twinRuns() {
                    });
                  }),
       changingRun(),
+      manyBlocksRun(),
       txtfindRun("a tree whose directory goes while it is walked", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,
                  [](ScriptedBackend& m, const TempDrive& d) {
                    // At the walk's first directory of the second level: a

@@ -1,0 +1,155 @@
+// A large directory listed in parts. The program's thread only reads the
+// blocks of entries (the host gives them one at a time, in one order): the
+// naming of 100,000 entries and their sort took over half of its listing of
+// such a directory. Each helper names the blocks it takes and sorts its
+// part; the parts are merged by the order that sorts a listing, which is a
+// total order (no two entries share a host name), so the merged listing is
+// the one sort of the whole.
+#include "disk/listing_parts.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "disk/host_directory.h"
+
+namespace {
+
+using Entry = DirectoryListing::Entry;
+
+// More parts would cost the merge more than their naming saves: two
+// helpers keep up with the reads, and the sorts at the end are shared.
+constexpr int helpersMost = 4;
+
+void addBlock(DirectoryListing& listing, const char* block, long size) {
+  for (long at = 0; at < size;) {
+    const RawDirectoryEntry* listed = reinterpret_cast<const RawDirectoryEntry*>(block + at);
+    at += listed->length;
+    addListingEntry(listing, static_cast<const char*>(listed->name), listed->type);
+  }
+}
+
+struct Blocks {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<std::vector<char>> waiting;
+  int ended = 0;
+
+  void put(std::vector<char> block) {
+    {
+      std::lock_guard<std::mutex> held(lock);
+      waiting.push_back(std::move(block));
+    }
+    ready.notify_one();
+  }
+
+  void end() {
+    {
+      std::lock_guard<std::mutex> held(lock);
+      ended = 1;
+    }
+    ready.notify_all();
+  }
+
+  // The next block; empty once all are taken and the reads have ended.
+  std::vector<char> take() {
+    std::unique_lock<std::mutex> held(lock);
+    ready.wait(held, [this] { return !waiting.empty() || ended; });
+    if (waiting.empty()) return {};
+    std::vector<char> block = std::move(waiting.front());
+    waiting.pop_front();
+    return block;
+  }
+};
+
+void makePart(Blocks& blocks, DirectoryListing& part) {
+  pthread_setname_np(pthread_self(), "txtfind-list");
+  for (std::vector<char> block = blocks.take(); !block.empty(); block = blocks.take())
+    addBlock(part, block.data(), long(block.size()));
+  sortInDosOrder(part);
+}
+
+// The sorted parts, as one sorted listing: their names go into its buffer,
+// and the runs of entries are merged two by two.
+void mergeParts(std::vector<DirectoryListing>& parts, DirectoryListing& listing) {
+  size_t bytes = 0;
+  for (const DirectoryListing& part : parts) bytes += part.names.bytes.size();
+  listing.names.bytes.reserve(bytes);
+  std::vector<std::vector<Entry>> runs;
+  for (DirectoryListing& part : parts) {
+    const uint32_t base = uint32_t(listing.names.bytes.size());
+    listing.names.bytes += part.names.bytes;
+    for (Entry& entry : part.entries) {
+      entry.host.at += base;
+      entry.dos.at += base;
+      entry.upperDos.at += base;
+    }
+    runs.push_back(std::move(part.entries));
+  }
+  const DirectoryListing::Names& names = listing.names;
+  auto order = [&names](const Entry& a, const Entry& b) { return entriesInDosOrder(names, a, b); };
+  while (runs.size() > 1) {
+    std::vector<std::vector<Entry>> merged;
+    for (size_t i = 0; i + 1 < runs.size(); i += 2) {
+      std::vector<Entry> both(runs[i].size() + runs[i + 1].size());
+      std::merge(runs[i].begin(), runs[i].end(), runs[i + 1].begin(), runs[i + 1].end(), both.begin(), order);
+      merged.push_back(std::move(both));
+    }
+    if (runs.size() % 2) merged.push_back(std::move(runs.back()));
+    runs = std::move(merged);
+  }
+  listing.entries = std::move(runs.front());
+}
+
+}  // namespace
+
+int listInParts(int fd, DirectoryListing& listing, int helpers) {
+  const char* block;
+  long got = readDirectoryBlock(fd, block);
+  if (got < 0) return 0;
+  std::vector<char> first;
+  if (got > 0 && helpers > 0) {
+    // A directory of one block (nearly every directory) is listed here.
+    first.assign(block, block + got);
+    got = readDirectoryBlock(fd, block);
+    if (got < 0) return 0;
+    if (got == 0) addBlock(listing, first.data(), long(first.size()));
+  }
+  if (got == 0 || helpers <= 0) {
+    for (; got > 0; got = readDirectoryBlock(fd, block)) addBlock(listing, block, got);
+    if (got < 0) return 0;
+    sortInDosOrder(listing);
+    return 1;
+  }
+  const int count = std::min(helpers, helpersMost);
+  Blocks blocks;
+  std::vector<DirectoryListing> parts(count);
+  for (DirectoryListing& part : parts) part.directory = listing.directory;
+  std::vector<std::thread> threads;
+  {
+    // The helpers take no signal: the program's handlers run on its own thread.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    for (DirectoryListing& part : parts) threads.emplace_back([&blocks, &part] { makePart(blocks, part); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  blocks.put(std::move(first));
+  for (; got > 0; got = readDirectoryBlock(fd, block)) blocks.put(std::vector<char>(block, block + got));
+  const int error = errno;
+  blocks.end();
+  for (std::thread& thread : threads) thread.join();
+  if (got < 0) {
+    errno = error;
+    return 0;
+  }
+  mergeParts(parts, listing);
+  return 1;
+}
