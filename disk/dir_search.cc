@@ -34,12 +34,15 @@ using Entry = DirectoryListing::Entry;
 // (or a read-ahead thread opened it, and maybe read it, before).
 struct OpenedFile {
   std::string host;
-  AheadFile file;
+  std::unique_ptr<AheadFile> file;
 };
 OpenedFile opened;
 
-void keepOpened(const std::string& directory, std::string_view name, AheadFile file) {
-  if (opened.file.fd >= 0) close(opened.file.fd);
+void keepOpened(const std::string& directory, std::string_view name, std::unique_ptr<AheadFile> file) {
+  if (opened.file) {
+    if (opened.file->fd >= 0) close(opened.file->fd);
+    freeLater(std::move(opened.file));
+  }
   // Once a file of a search: the path is put together in the room of the
   // last one.
   assignHostPathIn(opened.host, directory, name);
@@ -74,18 +77,19 @@ int storedOf(const Listing& l, const Entry& entry) {
   static std::string name;
   name.assign(l.names[entry.host]);
   if (entry.kind == kindFile) {
-    AheadFile file;
-    if (takeAheadFile(l.directory, name, file) && file.fd >= 0) {
-      int stored = file.stored;
+    std::unique_ptr<AheadFile> file;
+    if (takeAheadFile(l.directory, name, file) && file->fd >= 0) {
+      int stored = file->stored;
       keepOpened(l.directory, name, std::move(file));
       return stored;
     }
+    freeLater(std::move(file));
     int fd = l.fd >= 0 ? openat(l.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
     if (fd >= 0) {
-      file = AheadFile{};
-      file.fd = fd;
-      file.stored = storedAttributesOf(fd);
-      int stored = file.stored;
+      file = std::make_unique<AheadFile>();
+      file->fd = fd;
+      file->stored = storedAttributesOf(fd);
+      int stored = file->stored;
       keepOpened(l.directory, name, std::move(file));
       return stored;
     }
@@ -300,10 +304,9 @@ std::string findFirstEntry(const std::string& pattern, int mask) {
 
 std::string findNextEntry() { return nextMatch(search); }
 
-int takeOpenedFile(const std::string& hostPath, AheadFile& file) {
-  if (opened.file.fd < 0 || opened.host != hostPath) return 0;
+int takeOpenedFile(const std::string& hostPath, std::unique_ptr<AheadFile>& file) {
+  if (!opened.file || opened.host != hostPath) return 0;
   file = std::move(opened.file);
-  opened.file = AheadFile{};
   return 1;
 }
 

@@ -18,8 +18,9 @@ std::string findNextEntry();
 
 /// The file at `hostPath` when the directory search has it open for reading
 /// (a look at its attributes, or a read-ahead thread, opened it): 1 and
-/// `file` filled (its descriptor is the caller's from now on); 0 otherwise.
-int takeOpenedFile(const std::string& hostPath, AheadFile& file);
+/// `file` set (its descriptor is the caller's from now on, and the file goes
+/// to freeLater once the caller is done with it); 0 otherwise.
+int takeOpenedFile(const std::string& hostPath, std::unique_ptr<AheadFile>& file);
 
 /// Ends the turn of the last listing: the next search of its directory
 /// looks at the directory before it uses the listing again. Whatever else

@@ -193,8 +193,8 @@ void openReading(int number, const std::string& path, Mode mode) {
   // every file through here.
   static HostPath resolved;
   resolvePathUnchecked(path, resolved);
-  AheadFile ahead;
-  int fd = takeOpenedFile(resolved.host, ahead) ? ahead.fd : -1;
+  std::unique_ptr<AheadFile> ahead;
+  int fd = takeOpenedFile(resolved.host, ahead) ? ahead->fd : -1;
   // A file a thread opened and looked at before its turn is searched as
   // the thread found it: no look again at its turn. One this program writes
   // (the copy file searched as one of the files) is looked at again, with
@@ -202,8 +202,8 @@ void openReading(int number, const std::string& path, Mode mode) {
   // attributes, at its turn, is looked at now.
   struct stat info;
   int haveInfo = 0;
-  if (fd >= 0 && ahead.looked && !ahead.ownOutput) {
-    info = ahead.info;
+  if (fd >= 0 && ahead->looked && !ahead->ownOutput) {
+    info = ahead->info;
     haveInfo = 1;
   } else if (fd >= 0) {
     // (Opened by the directory search's look at its attributes: a name gone
@@ -212,7 +212,7 @@ void openReading(int number, const std::string& path, Mode mode) {
     if (!haveInfo) {
       close(fd);
       fd = -1;
-      ahead = AheadFile{};
+      freeLater(std::move(ahead));
     }
   }
   if (fd < 0) fd = openReleasing(resolved.host.c_str(), flags);
@@ -244,23 +244,23 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.dosPath = std::move(dosPath);
   file.dosPath.assign(resolved.dosFull);
   file.length = info.st_size;
-  file.windowed = mode == Mode::binary && !written && !ahead.ownOutput && file.length >= windowedFileBytes;
+  file.windowed = mode == Mode::binary && !written && !(ahead && ahead->ownOutput) && file.length >= windowedFileBytes;
   file.openNumber = ++opens;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
   // A small file read ahead stands for the buffer's first filling, while it
   // is as its open found it; one that changed since is read again.
-  if (ahead.whole && ahead.info.st_ino == info.st_ino && ahead.info.st_size == info.st_size &&
-      ahead.info.st_mtim.tv_sec == info.st_mtim.tv_sec && ahead.info.st_mtim.tv_nsec == info.st_mtim.tv_nsec &&
-      int64_t(ahead.bytes.size()) == file.length && ahead.bytes.size() <= file.buffer.size()) {
+  if (!ahead) return;
+  if (ahead->whole && ahead->info.st_ino == info.st_ino && ahead->info.st_size == info.st_size &&
+      ahead->info.st_mtim.tv_sec == info.st_mtim.tv_sec && ahead->info.st_mtim.tv_nsec == info.st_mtim.tv_nsec &&
+      int64_t(ahead->bytes.size()) == file.length && ahead->bytes.size() <= file.buffer.size()) {
     file.bufferStart = 0;
-    file.bufferLength = ahead.bytes.size();
+    file.bufferLength = ahead->bytes.size();
     file.fill = ++bufferFills;
-    file.adopted = std::move(ahead.bytes);
-    file.adoptedLook = ahead.scanned;
-    if (ahead.scanned) file.adoptedPieces = std::move(ahead.pieces);
-    return;
+    file.adopted = std::move(ahead->bytes);
+    file.adoptedLook = ahead->scanned;
+    if (ahead->scanned) file.adoptedPieces = std::move(ahead->pieces);
   }
-  freeLater(std::move(ahead.bytes));
+  freeLater(std::move(ahead));
 }
 
 void openWriting(int number, const std::string& path, int flags) {

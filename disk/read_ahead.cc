@@ -392,12 +392,13 @@ struct ReadAhead {
   int queued(const std::string& hostDirectory);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
-  int takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
+  int takeFile(const std::string& hostDirectory, const std::string& hostName, std::unique_ptr<AheadFile>& file);
   int waitFor(const std::string& hostDirectory, const std::string& hostName);
   // What it gives back.
   void closeLater(int fd);
   void freeLater(std::string bytes);
   void freeLater(std::shared_ptr<void> object);
+  void freeLater(std::unique_ptr<AheadFile> file);
   void stop();
   void end();
   void setThreads(int count);
@@ -431,7 +432,7 @@ struct ReadAhead {
   std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found);
   void dropAll();
   void handOverGarbage();
-  void handOver(Directory& d, FileItem& item, AheadFile& file);
+  void handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile>& file);
   void wakeForRoom();
 };
 
@@ -849,10 +850,9 @@ void ReadAhead::handOverGarbage() {
 }
 
 // Hands `item`, read, to the program.
-void ReadAhead::handOver(Directory& d, FileItem& item, AheadFile& file) {
+void ReadAhead::handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile>& file) {
   letGo(d, item.file->bytes.size());
-  file = std::move(*item.file);
-  gathered.files.push_back(std::move(item.file));
+  file = std::move(item.file);
   item.state = State::taken;
 }
 
@@ -873,7 +873,8 @@ void ReadAhead::wakeForRoom() {
   }
 }
 
-int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
+int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hostName,
+                        std::unique_ptr<AheadFile>& file) {
   if (workerCount() == 0) return 0;
   // A file of the directory the program is in that a thread is done with is
   // taken without the lock: a lock taken for each file, with the threads
@@ -901,7 +902,7 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   if (item.state == State::queued) {
     item.state = State::taken;
     held.unlock();
-    file = readFile(hostDirectory, hostName);
+    file = std::make_unique<AheadFile>(readFile(hostDirectory, hostName));
     return 1;
   }
   programWaits = 1;
@@ -963,6 +964,12 @@ void ReadAhead::freeLater(std::string bytes) {
 void ReadAhead::freeLater(std::shared_ptr<void> object) {
   if (workers.empty() || !object) return;
   gathered.objects.push_back(std::move(object));
+  handOverGarbage();
+}
+
+void ReadAhead::freeLater(std::unique_ptr<AheadFile> file) {
+  if (workers.empty() || !file) return;
+  gathered.files.push_back(std::move(file));
   handOverGarbage();
 }
 
@@ -1051,7 +1058,7 @@ std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirect
   return readAhead.takeListing(hostDirectory);
 }
 
-int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file) {
+int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, std::unique_ptr<AheadFile>& file) {
   return readAhead.takeFile(hostDirectory, hostName, file);
 }
 
@@ -1064,6 +1071,8 @@ void closeLater(int fd) { readAhead.closeLater(fd); }
 void freeLater(std::string bytes) { readAhead.freeLater(std::move(bytes)); }
 
 void freeLater(std::shared_ptr<void> object) { readAhead.freeLater(std::move(object)); }
+
+void freeLater(std::unique_ptr<AheadFile> file) { readAhead.freeLater(std::move(file)); }
 
 void stopReadAhead() {
   stopWindows();

@@ -90,8 +90,10 @@ int readAheadQueued(const std::string& hostDirectory);
 std::shared_ptr<DirectoryListing> takeAheadListing(const std::string& hostDirectory);
 
 /// The file `hostName` of `hostDirectory` when it is queued: 1 and `file`
-/// filled (by a thread, or now by the caller); 0 otherwise.
-int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, AheadFile& file);
+/// set (read by a thread, or now by the caller), to be given to freeLater
+/// once the program is done with it; 0 otherwise. It changes hands whole:
+/// the program takes 100,000 of them in a directory.
+int takeAheadFile(const std::string& hostDirectory, const std::string& hostName, std::unique_ptr<AheadFile>& file);
 
 /// Waits until the file `hostName` of `hostDirectory` has been read ahead:
 /// 1 then, 0 at once when it is not queued (or already taken), or when the
@@ -108,6 +110,7 @@ void closeLater(int fd);
 /// (memory allocated on a thread costs the program more to free).
 void freeLater(std::string bytes);
 void freeLater(std::shared_ptr<void> object);
+void freeLater(std::unique_ptr<AheadFile> file);
 
 /// Drops everything queued and closes what was read ahead (the program waits
 /// for a key, its search ends, or it has run out of descriptors).
