@@ -363,7 +363,7 @@ struct ReadAhead {
   Garbage garbage;
   int programWaits = 0;  // the program waits for a thread's work
   Look look;             // what the threads look for in the files they read
-  int sleeping = 0;      // threads asleep
+  std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
   size_t unlisted = 0;   // directories queued since the threads were last woken
 
   // --- Changed under the lock by the threads, and by the program without it
@@ -371,6 +371,13 @@ struct ReadAhead {
   std::atomic<size_t> filesHeld{0};
   std::atomic<size_t> bytesHeld{0};
   std::atomic<int> threadsWait{0};  // threads sleep for want of room in the window
+
+  // --- What the program has handed over to be freed, under a lock of its
+  // own: a batch every 32 files of a directory, and the program waited on
+  // the threads' lock for a twentieth of its time to hand them over.
+  SpinningMutex handedLock;
+  Garbage handed;
+  std::atomic<size_t> handedCount{0};
 
   // --- The program's thread's own: the directory it takes its files from,
   // and what it is done with, not yet handed over.
@@ -415,7 +422,10 @@ struct ReadAhead {
   // The program seldom wakes a thread while one is at work: that one wakes
   // the others as it finds more work (a wake-up is a system call, and the
   // program's own wake-ups were a sixth of its time with twelve threads).
-  int allAsleep() const { return sleeping > 0 && sleeping == workerCount(); }
+  int allAsleep() const {
+    const int asleep = sleeping.load(std::memory_order_relaxed);
+    return asleep > 0 && asleep == workerCount();
+  }
   void startWorkers();
   void workLoop();
   int nextWork(Work& work);
@@ -655,6 +665,18 @@ void ReadAhead::workLoop() {
       held.lock();
       continue;
     }
+    if (handedCount.load(std::memory_order_relaxed) >= garbageBatch) {
+      held.unlock();
+      wakeNow();
+      {
+        std::lock_guard<SpinningMutex> handing(handedLock);
+        std::swap(batch, handed);
+        handedCount.store(0, std::memory_order_relaxed);
+      }
+      batch.dispose();
+      held.lock();
+      continue;
+    }
     Work work;
     if (!nextWork(work)) {
       if (wakes.program || wakes.thread) {
@@ -833,20 +855,26 @@ std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& host
 // lock is taken once for many.
 void ReadAhead::handOverGarbage() {
   if (gathered.size() < garbageBatch) return;
-  WakeAfter after{*this};
-  std::lock_guard<SpinningMutex> held(lock);
-  // Most often a thread has taken the last batch away: the two batches
-  // change places, and the program's next one fills the room of the one
-  // before, with nothing moved item by item.
-  if (garbage.size() == 0)
-    std::swap(garbage, gathered);
-  else
-    garbage.takeFrom(gathered);
+  size_t count, fds;
+  {
+    std::lock_guard<SpinningMutex> handing(handedLock);
+    // Most often a thread has taken the last batch away: the two batches
+    // change places, and the program's next one fills the room of the one
+    // before, with nothing moved item by item.
+    if (handed.size() == 0)
+      std::swap(handed, gathered);
+    else
+      handed.takeFrom(gathered);
+    count = handed.size();
+    fds = handed.fds.size();
+    handedCount.store(count, std::memory_order_relaxed);
+  }
   // A thread takes it up between two pieces of work. One asleep is woken
   // only for a large heap or many descriptors: a wake-up for each batch was
-  // 5,000 system calls of the program's in a tree search.
-  if (sleeping && (garbage.size() >= 8 * garbageBatch || garbage.fds.size() >= aheadFiles / 2))
-    wakes.thread = 1;
+  // 5,000 system calls of the program's in a tree search. (A thread that
+  // falls asleep as it is handed over takes it up at its next wake-up.)
+  if (sleeping.load(std::memory_order_relaxed) && (count >= 8 * garbageBatch || fds >= aheadFiles / 2))
+    workToDo.wakeOne();
 }
 
 // Hands `item`, read, to the program.
@@ -987,6 +1015,11 @@ void ReadAhead::stop() {
   std::lock_guard<SpinningMutex> held(lock);
   dropAll();
   garbage.takeFrom(gathered);
+  {
+    std::lock_guard<SpinningMutex> handing(handedLock);
+    garbage.takeFrom(handed);
+    handedCount.store(0, std::memory_order_relaxed);
+  }
   garbage.dispose();
 }
 
@@ -1001,6 +1034,8 @@ void ReadAhead::end() {
   for (std::thread& worker : workers) worker.join();
   workers.clear();
   garbage.dispose();
+  handed.dispose();
+  handedCount.store(0, std::memory_order_relaxed);
   gathered.dispose();
   ending = 0;
 }
