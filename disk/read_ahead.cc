@@ -54,6 +54,9 @@ constexpr size_t listedFilesMost = 32;
 constexpr size_t listedBytes = 1 << 20;
 // What the program is done with goes to the threads this many at a time.
 constexpr size_t garbageBatch = 64;
+// Directories the program queues go under the lock with its next taking of
+// it, or this many at a time.
+constexpr size_t pendingMost = 8;
 
 enum class State : unsigned char { queued, working, done, taken };
 
@@ -383,6 +386,11 @@ struct ReadAhead {
   // and what it is done with, not yet handed over.
   std::shared_ptr<Directory> current;
   Garbage gathered;
+  // Directories it has queued, not yet under the lock: the program takes the
+  // lock for nearly every directory it reaches, and they go in with that
+  // (in a walk it waited on the lock for a tenth of its time, taking it
+  // once to queue each directory and once to take it).
+  std::vector<std::shared_ptr<Directory>> pending;
 
   // Each thread's wake-ups to make once it lets go of the lock.
   static thread_local Wakes wakes;
@@ -442,6 +450,7 @@ struct ReadAhead {
   std::shared_ptr<Directory> reach(std::shared_ptr<Directory> found);
   void dropAll();
   void handOverGarbage();
+  void queuePending();
   void handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile>& file);
   void wakeForRoom();
 };
@@ -777,22 +786,36 @@ void ReadAhead::queueDirectory(const std::string& hostDirectory, const std::stri
   d->listing = State::queued;
   d->hasListing = given ? 0 : 1;
   d->given = std::move(given);
+  for (const std::shared_ptr<Directory>& waiting : pending)
+    if (waiting->host == hostDirectory) return;
+  pending.push_back(std::move(d));
+  if (pending.size() < pendingMost) return;
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
-  if (directories.size() >= aheadDirectories || find(hostDirectory)) return;
-  startWorkers();
-  byHost.emplace(d->host, d);
-  directories.push_back(std::move(d));
-  // A thread at work takes the new directory up when it is done, and wakes
-  // another if more wait. The program wakes one for a few directories at a
-  // time when all sleep, and for many more when some are at work (one may
-  // be held up on a slow disk); the count goes on across the program's
-  // takings, or a program that takes one listing for each it queues would
-  // never wake them.
-  if (sleeping && ++unlisted >= (allAsleep() ? 8u : 32u)) {
-    unlisted = 0;
-    wakes.thread = 1;
+  queuePending();
+}
+
+// Puts the directories the program has queued in its order, under the lock,
+// as each would have gone in when it was queued: nothing else the program
+// does changes the queue before they go in.
+void ReadAhead::queuePending() {
+  for (std::shared_ptr<Directory>& d : pending) {
+    if (directories.size() >= aheadDirectories || find(d->host)) continue;
+    startWorkers();
+    byHost.emplace(d->host, d);
+    directories.push_back(std::move(d));
+    // A thread at work takes the new directory up when it is done, and wakes
+    // another if more wait. The program wakes one for a few directories at a
+    // time when all sleep, and for many more when some are at work (one may
+    // be held up on a slow disk); the count goes on across the program's
+    // takings, or a program that takes one listing for each it queues would
+    // never wake them.
+    if (sleeping && ++unlisted >= (allAsleep() ? 8u : 32u)) {
+      unlisted = 0;
+      wakes.thread = 1;
+    }
   }
+  pending.clear();
 }
 
 void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
@@ -800,7 +823,9 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<s
   {
     // A directory searched again at once (a place looked up, then searched)
     // is queued once: its files are not made ready twice.
+    WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
+    queuePending();
     if (find(hostDirectory)) return;
   }
   auto d = std::make_shared<Directory>();
@@ -808,6 +833,7 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<s
   FileSet set = fileSet(hostNames);
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
+  queuePending();
   if (find(hostDirectory)) return;
   startWorkers();
   // The directory the program is in comes before any it has yet to reach.
@@ -820,7 +846,9 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<s
 
 int ReadAhead::queued(const std::string& hostDirectory) {
   if (workerCount() == 0) return 0;
+  WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
+  queuePending();
   return find(hostDirectory) != nullptr;
 }
 
@@ -838,6 +866,7 @@ std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& host
   if (workerCount() == 0) return nullptr;
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
+  queuePending();
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
   std::shared_ptr<Directory> d = reach(std::move(existing));
@@ -895,6 +924,7 @@ void ReadAhead::wakeForRoom() {
   if (roomAfter || roomHere) {
     WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
+    queuePending();
     if (!threadsWait || (!roomAfter && current->nextGroup == current->groups.size())) return;
     threadsWait = 0;
     wakes.thread = 1;
@@ -914,11 +944,17 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
       handOver(*current, *found, file);
       wakeForRoom();
       handOverGarbage();
+      if (!pending.empty()) {
+        WakeAfter after{*this};
+        std::lock_guard<SpinningMutex> held(lock);
+        queuePending();
+      }
       return 1;
     }
   }
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
+  queuePending();
   const int here = found != nullptr;
   std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
@@ -948,6 +984,7 @@ int ReadAhead::waitFor(const std::string& hostDirectory, const std::string& host
   if (workerCount() == 0) return 0;
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
+  queuePending();
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
   // (A full window keeps the threads from the listings after it.)
@@ -1011,6 +1048,7 @@ void ReadAhead::closeLater(int fd) {
 }
 
 void ReadAhead::stop() {
+  pending.clear();
   if (workerCount() == 0) return;
   std::lock_guard<SpinningMutex> held(lock);
   dropAll();
@@ -1024,6 +1062,7 @@ void ReadAhead::stop() {
 }
 
 void ReadAhead::end() {
+  pending.clear();
   if (workers.empty()) return;
   {
     std::lock_guard<SpinningMutex> held(lock);
