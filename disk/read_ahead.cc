@@ -83,8 +83,11 @@ class FileState {
   std::atomic<State> value_;
 };
 
+// The names of a directory's files are kept apart from their states: the
+// threads write the states, and the program read the name beside each one
+// it took from a line a thread had just written, a tenth of its time in a
+// directory of 100,000 files.
 struct FileItem {
-  std::string name;
   FileState state = State::queued;
   std::unique_ptr<AheadFile> file;
 };
@@ -95,7 +98,11 @@ struct Group {
   State state = State::queued;
 };
 
-struct Directory {
+// Its own cache lines: the program reads its host path for every file it
+// takes, and the threads' changes to its count of references (and to the
+// counts below) shared that line with it, a sixteenth of the program's time
+// in a directory of 100,000 files.
+struct alignas(64) Directory {
   std::string host;
   std::string pattern;
   int dropped = 0;
@@ -106,13 +113,14 @@ struct Directory {
   std::shared_ptr<DirectoryListing> listed;  // until the program takes it
   std::shared_ptr<const DirectoryListing> given;  // the program's listing of it, whose files are read
   std::vector<FileItem> files;
+  std::vector<std::string> names;  // of `files`, each at its index
   size_t nextTaken = 0;  // where the program's next file most likely stands
   std::unordered_map<std::string, size_t> byName;  // made only if the program leaves the order
   std::vector<Group> groups;
   size_t nextGroup = 0;
   size_t groupsLeft = 0;
   // Its files read and not yet taken, and those being read.
-  std::atomic<size_t> held{0};
+  alignas(64) std::atomic<size_t> held{0};
   std::atomic<size_t> heldBytes{0};
   size_t coming = 0;  // under the lock
   // 1 once no thread will touch its files again: the program then takes
@@ -137,10 +145,12 @@ struct Garbage {
   std::vector<std::unique_ptr<AheadFile>> files;
   std::vector<std::string> bytes;
   std::vector<std::vector<FileItem>> fileLists;  // of passed directories
+  std::vector<std::vector<std::string>> nameLists;
   std::vector<std::vector<Group>> groupLists;
 
   size_t size() const {
-    return fds.size() + objects.size() + files.size() + bytes.size() + fileLists.size() + groupLists.size();
+    return fds.size() + objects.size() + files.size() + bytes.size() + fileLists.size() + nameLists.size() +
+           groupLists.size();
   }
   // `other` keeps its room for the next batch.
   void takeFrom(Garbage& other) {
@@ -149,12 +159,14 @@ struct Garbage {
     for (auto& file : other.files) files.push_back(std::move(file));
     for (auto& block : other.bytes) bytes.push_back(std::move(block));
     for (auto& list : other.fileLists) fileLists.push_back(std::move(list));
+    for (auto& list : other.nameLists) nameLists.push_back(std::move(list));
     for (auto& list : other.groupLists) groupLists.push_back(std::move(list));
     other.fds.clear();
     other.objects.clear();
     other.files.clear();
     other.bytes.clear();
     other.fileLists.clear();
+    other.nameLists.clear();
     other.groupLists.clear();
   }
   // The vectors keep their room: batches go round between the program and
@@ -167,6 +179,7 @@ struct Garbage {
     files.clear();
     bytes.clear();
     fileLists.clear();
+    nameLists.clear();
     groupLists.clear();
   }
 };
@@ -225,20 +238,21 @@ AheadFile readFile(const std::string& directory, const std::string& name, int op
 // them read already, the rest queued in groups.
 struct FileSet {
   std::vector<FileItem> files;
+  std::vector<std::string> names;
   std::vector<Group> groups;
   size_t readFiles = 0, readBytes = 0;
 };
 
 FileSet fileSet(std::vector<std::string> names, std::vector<AheadFile> read = {}) {
   FileSet set;
-  set.files.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    set.files.push_back(FileItem{std::move(names[i]), State::queued, nullptr});
+  set.files.resize(names.size());
+  set.names = std::move(names);
+  for (size_t i = 0; i < set.files.size(); ++i) {
     if (i < read.size()) {
       set.readFiles += 1;
       set.readBytes += read[i].bytes.size();
-      set.files.back().file = std::make_unique<AheadFile>(std::move(read[i]));
-      set.files.back().state = State::done;
+      set.files[i].file = std::make_unique<AheadFile>(std::move(read[i]));
+      set.files[i].state = State::done;
     }
   }
   for (size_t first = read.size(); first < set.files.size(); first += groupFiles)
@@ -249,14 +263,17 @@ FileSet fileSet(std::vector<std::string> names, std::vector<AheadFile> read = {}
 // The program takes the files in the order it queued them.
 FileItem* findItem(Directory& d, const std::string& name) {
   size_t at = d.nextTaken;
-  if (at >= d.files.size() || d.files[at].name != name) {
+  if (at >= d.names.size() || d.names[at] != name) {
     if (d.byName.empty())
-      for (size_t i = 0; i < d.files.size(); ++i) d.byName.emplace(d.files[i].name, i);
+      for (size_t i = 0; i < d.names.size(); ++i) d.byName.emplace(d.names[i], i);
     auto found = d.byName.find(name);
     if (found == d.byName.end()) return nullptr;
     at = found->second;
   }
   d.nextTaken = at + 1;
+  // The files after it were written by the threads: their lines are asked
+  // for now, before the program comes to them.
+  if (at + 2 < d.files.size()) __builtin_prefetch(&d.files[at + 2]);
   return &d.files[at];
 }
 
@@ -391,6 +408,12 @@ struct ReadAhead {
   // (in a walk it waited on the lock for a tenth of its time, taking it
   // once to queue each directory and once to take it).
   std::vector<std::shared_ptr<Directory>> pending;
+  // Files it has taken whose room in the window is not yet given back: four
+  // atomic changes for each file, on lines the threads share, were a
+  // twentieth of its time in a directory of 100,000 files. They are given
+  // back every 16 files, and before anything that weighs the room.
+  std::shared_ptr<Directory> takenFrom;
+  size_t takenFiles = 0, takenBytes = 0;
 
   // Each thread's wake-ups to make once it lets go of the lock.
   static thread_local Wakes wakes;
@@ -403,7 +426,7 @@ struct ReadAhead {
   int workerCount() const;
   void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes,
                       std::shared_ptr<const DirectoryListing> given = nullptr);
-  void queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
+  void queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames);
   int queued(const std::string& hostDirectory);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
@@ -451,7 +474,9 @@ struct ReadAhead {
   void dropAll();
   void handOverGarbage();
   void queuePending();
-  void handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile>& file);
+  void countTaken();
+  void catchUp();
+  void handOver(const std::shared_ptr<Directory>& d, FileItem& item, std::unique_ptr<AheadFile>& file);
   void wakeForRoom();
 };
 
@@ -484,6 +509,7 @@ void ReadAhead::letGo(Directory& d, size_t bytes) {
 // Gives `d` the files `set`, under the lock.
 void ReadAhead::setFiles(Directory& d, FileSet&& set) {
   d.files = std::move(set.files);
+  d.names = std::move(set.names);
   d.groups = std::move(set.groups);
   d.byName.clear();
   d.nextTaken = 0;
@@ -635,7 +661,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
   for (size_t index : indexes) {
-    read.push_back(std::make_unique<AheadFile>(readFile(host, d.files[index].name)));
+    read.push_back(std::make_unique<AheadFile>(readFile(host, d.names[index])));
     lookInto(looking, *read.back());
   }
   held.lock();
@@ -745,6 +771,7 @@ void ReadAhead::retire(std::shared_ptr<Directory>& d) {
     return;
   }
   garbage.fileLists.push_back(std::move(d->files));
+  garbage.nameLists.push_back(std::move(d->names));
   garbage.groupLists.push_back(std::move(d->groups));
   if (d->listed) garbage.objects.push_back(std::move(d->listed));
   d.reset();
@@ -768,6 +795,8 @@ std::shared_ptr<Directory> ReadAhead::reach(std::shared_ptr<Directory> found) {
 }
 
 void ReadAhead::dropAll() {
+  countTaken();
+  takenFrom.reset();
   current.reset();
   for (const std::shared_ptr<Directory>& d : directories) drop(*d, 1);
   directories.clear();
@@ -792,7 +821,7 @@ void ReadAhead::queueDirectory(const std::string& hostDirectory, const std::stri
   if (pending.size() < pendingMost) return;
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
 }
 
 // Puts the directories the program has queued in its order, under the lock,
@@ -818,22 +847,22 @@ void ReadAhead::queuePending() {
   pending.clear();
 }
 
-void ReadAhead::queueFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
+void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames) {
   if (workerCount() == 0) return;
   {
     // A directory searched again at once (a place looked up, then searched)
     // is queued once: its files are not made ready twice.
     WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
-    queuePending();
+    catchUp();
     if (find(hostDirectory)) return;
   }
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
-  FileSet set = fileSet(hostNames);
+  FileSet set = fileSet(std::move(hostNames));
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
   if (find(hostDirectory)) return;
   startWorkers();
   // The directory the program is in comes before any it has yet to reach.
@@ -848,7 +877,7 @@ int ReadAhead::queued(const std::string& hostDirectory) {
   if (workerCount() == 0) return 0;
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
   return find(hostDirectory) != nullptr;
 }
 
@@ -866,7 +895,7 @@ std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& host
   if (workerCount() == 0) return nullptr;
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
   std::shared_ptr<Directory> existing = find(hostDirectory);
   if (!existing || !existing->hasListing) return nullptr;
   std::shared_ptr<Directory> d = reach(std::move(existing));
@@ -907,10 +936,31 @@ void ReadAhead::handOverGarbage() {
 }
 
 // Hands `item`, read, to the program.
-void ReadAhead::handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile>& file) {
-  letGo(d, item.file->bytes.size());
+void ReadAhead::handOver(const std::shared_ptr<Directory>& d, FileItem& item, std::unique_ptr<AheadFile>& file) {
+  if (takenFrom != d) {
+    countTaken();
+    takenFrom = d;
+  }
+  ++takenFiles;
+  takenBytes += item.file->bytes.size();
+  if (takenFiles >= 16) countTaken();
   file = std::move(item.file);
   item.state = State::taken;
+}
+
+void ReadAhead::countTaken() {
+  if (takenFiles == 0) return;
+  filesHeld -= takenFiles;
+  bytesHeld -= takenBytes;
+  takenFrom->held -= takenFiles;
+  takenFrom->heldBytes -= takenBytes;
+  takenFiles = takenBytes = 0;
+}
+
+// What the program has put off, done under the lock it has taken.
+void ReadAhead::catchUp() {
+  countTaken();
+  queuePending();
 }
 
 // Threads that stopped at a full window go on once half of it is free, or
@@ -918,13 +968,14 @@ void ReadAhead::handOver(Directory& d, FileItem& item, std::unique_ptr<AheadFile
 // fill a quarter of it or less.
 void ReadAhead::wakeForRoom() {
   if (!threadsWait) return;
+  countTaken();
   const int roomAfter = filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2;
   const int roomHere = current && !current->groups.empty() && !current->settled.load(std::memory_order_acquire) &&
                        current->held <= aheadFiles / 4 && current->heldBytes <= aheadBytes / 4;
   if (roomAfter || roomHere) {
     WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
-    queuePending();
+    catchUp();
     if (!threadsWait || (!roomAfter && current->nextGroup == current->groups.size())) return;
     threadsWait = 0;
     wakes.thread = 1;
@@ -941,20 +992,20 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   if (current && current->host == hostDirectory) {
     found = findItem(*current, hostName);
     if (found && found->state == State::done) {
-      handOver(*current, *found, file);
+      handOver(current, *found, file);
       wakeForRoom();
       handOverGarbage();
       if (!pending.empty()) {
         WakeAfter after{*this};
         std::lock_guard<SpinningMutex> held(lock);
-        queuePending();
+        catchUp();
       }
       return 1;
     }
   }
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
   const int here = found != nullptr;
   std::shared_ptr<Directory> d = reach(find(hostDirectory));
   if (!d || d->listing != State::done) return 0;
@@ -973,7 +1024,7 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   workDone.wait(held, [&] { return item.state != State::working; });
   programWaits = 0;
   if (item.state != State::done) return 0;
-  handOver(*d, item, file);
+  handOver(d, item, file);
   held.unlock();
   wakeForRoom();
   handOverGarbage();
@@ -984,7 +1035,7 @@ int ReadAhead::waitFor(const std::string& hostDirectory, const std::string& host
   if (workerCount() == 0) return 0;
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
-  queuePending();
+  catchUp();
   std::shared_ptr<Directory> d = find(hostDirectory);
   if (!d) return 0;
   // (A full window keeps the threads from the listings after it.)
@@ -1101,8 +1152,8 @@ void readAheadDirectory(const std::string& hostDirectory, const std::string& nam
 
 void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirectory(hostDirectory, "", 1); }
 
-void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames) {
-  readAhead.queueFiles(hostDirectory, hostNames);
+void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames) {
+  readAhead.queueFiles(hostDirectory, std::move(hostNames));
 }
 
 void ReadAhead::setLook(Look next) {

@@ -68,7 +68,7 @@ void readAheadListing(const std::string& hostDirectory);
 /// Queues the files `hostNames` of the directory `hostDirectory`, which the
 /// program has listed and is in, to be opened and read in that order, before
 /// any directory it has yet to reach.
-void readAheadFiles(const std::string& hostDirectory, const std::vector<std::string>& hostNames);
+void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames);
 
 /// Queues the files of `listing`, the program's listing of the directory
 /// `hostDirectory`, whose DOS names match `namePattern`, to be opened and
