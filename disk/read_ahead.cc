@@ -85,7 +85,7 @@ class FileState {
 
 // The names of a directory's files are kept apart from their states: the
 // threads write the states, and the program read the name beside each one
-// it took from a line a thread had just written, a tenth of its time in a
+// it took from a line a thread had just written, a twentieth of its time in a
 // directory of 100,000 files.
 struct FileItem {
   FileState state = State::queued;
@@ -98,11 +98,7 @@ struct Group {
   State state = State::queued;
 };
 
-// Its own cache lines: the program reads its host path for every file it
-// takes, and the threads' changes to its count of references (and to the
-// counts below) shared that line with it, a sixteenth of the program's time
-// in a directory of 100,000 files.
-struct alignas(64) Directory {
+struct Directory {
   std::string host;
   std::string pattern;
   int dropped = 0;
@@ -120,7 +116,7 @@ struct alignas(64) Directory {
   size_t nextGroup = 0;
   size_t groupsLeft = 0;
   // Its files read and not yet taken, and those being read.
-  alignas(64) std::atomic<size_t> held{0};
+  std::atomic<size_t> held{0};
   std::atomic<size_t> heldBytes{0};
   size_t coming = 0;  // under the lock
   // 1 once no thread will touch its files again: the program then takes
