@@ -180,11 +180,14 @@ void appendDosNameAsHost(std::string& out, std::string_view dosName) {
     out += dosName;
     return;
   }
-  for (char b : dosName) {
-    if (uint8_t(b) >= 0x80)
-      appendUtf8(out, glyphOf(uint8_t(b)));
-    else
-      out += b;
+  // Runs of ASCII go in whole: every file of a search has its name made so.
+  for (size_t i = 0; i < dosName.size();) {
+    size_t plain = i;
+    while (plain < dosName.size() && uint8_t(dosName[plain]) < 0x80) ++plain;
+    out.append(dosName.data() + i, plain - i);
+    if (plain == dosName.size()) break;
+    appendUtf8(out, glyphOf(uint8_t(dosName[plain])));
+    i = plain + 1;
   }
 }
 

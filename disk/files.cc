@@ -53,18 +53,11 @@ class PageBuffer {
 constexpr size_t readBufferSize = 256 * 1024;
 constexpr size_t writeBufferSize = 64 * 1024;
 
-struct OpenFile {
+// What a slot holds but for its buffers, cleared in one step for each file
+// a search opens.
+struct OpenFileState {
   int fd = -1;
   Mode mode = Mode::binary;
-  std::string dosPath;
-  PageBuffer buffer;
-  // A small file a thread read ahead: its bytes are read in place of the
-  // buffer's until the next refill (copying them in was 7% of the program's
-  // work in a search of /usr/share).
-  std::string adopted;
-  // The pieces holding the text that a thread's look found in the adopted
-  // bytes, and which look it was.
-  std::vector<int64_t> adoptedPieces;
   uint64_t adoptedLook = 0;
   int adoptedWindow = 0;    // the adopted bytes are a window of the file (disk/read_windows)
   int windowed = 0;         // a large file, read in windows when threads read them
@@ -78,6 +71,28 @@ struct OpenFile {
   dev_t device = 0;         // the host file (writing), to know it when it is opened again
   ino_t inode = 0;
 };
+
+struct OpenFile : OpenFileState {
+  std::string dosPath;
+  PageBuffer buffer;
+  // A small file a thread read ahead: its bytes are read in place of the
+  // buffer's until the next refill (copying them in was 7% of the program's
+  // work in a search of /usr/share).
+  std::string adopted;
+  // The pieces holding the text that a thread's look found in the adopted
+  // bytes, and which look it was (adoptedLook).
+  std::vector<int64_t> adoptedPieces;
+};
+
+// The slot as a fresh record would be, but with the room of its buffer and
+// of its path kept: a fresh record assigned twice for each file was a tenth
+// of the program's own work on a directory of small files.
+void clearSlot(OpenFile& file) {
+  static_cast<OpenFileState&>(file) = OpenFileState{};
+  file.dosPath.clear();
+  file.adopted.clear();
+  file.adoptedPieces.clear();
+}
 
 constexpr long flushIntervalMs = 100;
 
@@ -234,14 +249,10 @@ void openReading(int number, const std::string& path, Mode mode) {
   OpenFile& file = files[number];
   // The buffer is kept from file to file: a search of many small files
   // must not allocate and clear 256 KiB for each.
-  PageBuffer buffer = std::move(file.buffer);
-  std::string dosPath = std::move(file.dosPath);
   dropAdopted(file);
-  file = OpenFile{};
-  file.buffer = std::move(buffer);
+  clearSlot(file);
   file.fd = fd;
   file.mode = mode;
-  file.dosPath = std::move(dosPath);
   file.dosPath.assign(resolved.dosFull);
   file.length = info.st_size;
   file.windowed = mode == Mode::binary && !written && !(ahead && ahead->ownOutput) && file.length >= windowedFileBytes;
@@ -648,19 +659,16 @@ void closeFile(int number) {
     throw;
   }
   const Mode mode = file.mode;
-  std::string dosPath = std::move(file.dosPath);
-  PageBuffer buffer = std::move(file.buffer);
   dropAdopted(file);
-  file = OpenFile{};
-  file.buffer = std::move(buffer);
   // Only a close of a written file has anything to report. A read one
   // leaves its path's room to the slot's next open.
   if (mode != Mode::output) {
+    clearSlot(file);
     closeLater(fd);
-    dosPath.clear();
-    file.dosPath = std::move(dosPath);
     return;
   }
+  std::string dosPath = std::move(file.dosPath);
+  clearSlot(file);
   if (close(fd) != 0 && errno != EINTR) raiseWriteError(dosPath, errno);
 }
 
