@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "base/cp437.h"
 #include "disk/dos_names.h"
@@ -27,18 +29,13 @@ struct SortKey {
 };
 using SortKeys = std::vector<SortKey>::iterator;
 
-uint64_t bytesAt(std::string_view s, size_t from) {
-  uint64_t word = 0;
-  for (size_t k = from; k < from + 8; ++k) word = word << 8 | (k < s.size() ? uint8_t(s[k]) : 0);
-  return word;
-}
 
 // Sorts the keys of entries of one group that agree on `depth` bytes.
 void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, const std::vector<Entry>& entries) {
   for (SortKeys key = begin; key != end; ++key) {
     std::string_view name = names[entries[key->index].upperDos];
-    key->high = bytesAt(name, depth);
-    key->low = bytesAt(name, depth + 8);
+    key->high = orderWord(name, depth);
+    key->low = orderWord(name, depth + 8);
   }
   std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
@@ -59,6 +56,21 @@ void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, co
 }
 
 }  // namespace
+
+uint64_t orderWord(std::string_view name, size_t from) {
+  if (from >= name.size()) return 0;
+  const size_t have = std::min<size_t>(name.size() - from, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes loaded at once, the first the most significant: the sort
+    // and the merge of a large directory make two words for every entry.
+    uint64_t word = 0;
+    std::memcpy(&word, name.data() + from, have);
+    return __builtin_bswap64(word);
+  }
+  uint64_t word = 0;
+  for (size_t k = 0; k < 8; ++k) word = word << 8 | (k < have ? uint8_t(name[from + k]) : 0);
+  return word;
+}
 
 // DOS lists the directories before the files, each group in the byte order
 // of the upper-case names; equal upper-case names ("a.txt", "A.TXT") fall

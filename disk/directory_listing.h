@@ -74,6 +74,11 @@ void addListingEntry(DirectoryListing& listing, const char* name, unsigned char 
 /// files, each in the byte order of their upper-case DOS names.
 void sortInDosOrder(DirectoryListing& listing);
 
+/// The bytes `from` to `from + 7` of `name` as one big-endian word, zeros
+/// past its end: words compared in turn order names as their bytes do (a
+/// name holds no NUL).
+uint64_t orderWord(std::string_view name, size_t from);
+
 /// Whether `a` comes before `b` in DOS order, their names in `names`: a
 /// total order over the entries of one directory.
 bool entriesInDosOrder(const DirectoryListing::Names& names, const DirectoryListing::Entry& a,

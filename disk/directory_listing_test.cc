@@ -99,3 +99,21 @@ TEST(listingStands, onlyForTheSameDirectoryUnchangedAndSettled) {
   EXPECT_EQ(unsettled->settled, 0);
   EXPECT_FALSE(listingStands(*unsettled, drive.host("D"), d));
 }
+
+TEST(orderWord, ordersNamesAsTheirBytesWithZerosPastTheEnd) {
+  struct Case {
+    const char* name;
+    size_t from;
+    uint64_t word;
+  } cases[] = {
+      {"ABCDEFGHIJ", 0, 0x4142434445464748ull},
+      {"ABCDEFGHIJ", 8, 0x494A000000000000ull},
+      {"ABC", 0, 0x4142430000000000ull},
+      {"ABC", 3, 0},
+      {"ABC", 9, 0},
+      {"\x82Z", 0, 0x825A000000000000ull},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orderWord(c.name, c.from), c.word) << c.name << " from " << c.from;
+  // A byte from 80h up orders after every ASCII byte, as in the string compare.
+  EXPECT_GT(orderWord("\x82", 0), orderWord("z", 0));
+}

@@ -76,13 +76,36 @@ void makePart(Blocks& blocks, DirectoryListing& part) {
   sortInDosOrder(part);
 }
 
+// The next entry of one sorted part, with the first 16 bytes of its
+// upper-case name as two words: most entries are ordered by those alone.
+struct Head {
+  const Entry* at;
+  const Entry* end;
+  uint64_t high = 0, low = 0;
+
+  void look(const DirectoryListing::Names& names) {
+    const std::string_view name = names[at->upperDos];
+    high = orderWord(name, 0);
+    low = orderWord(name, 8);
+  }
+};
+
+bool before(const Head& a, const Head& b, const DirectoryListing::Names& names) {
+  if (a.at->isDirectory != b.at->isDirectory) return a.at->isDirectory;
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return entriesInDosOrder(names, *a.at, *b.at);
+}
+
 // The sorted parts, as one sorted listing: their names go into its buffer,
-// and the runs of entries are merged two by two.
+// and their entries are merged in one pass.
 void mergeParts(std::vector<DirectoryListing>& parts, DirectoryListing& listing) {
-  size_t bytes = 0;
-  for (const DirectoryListing& part : parts) bytes += part.names.bytes.size();
+  size_t bytes = 0, count = 0;
+  for (const DirectoryListing& part : parts) {
+    bytes += part.names.bytes.size();
+    count += part.entries.size();
+  }
   listing.names.bytes.reserve(bytes);
-  std::vector<std::vector<Entry>> runs;
   for (DirectoryListing& part : parts) {
     const uint32_t base = uint32_t(listing.names.bytes.size());
     listing.names.bytes += part.names.bytes;
@@ -91,21 +114,26 @@ void mergeParts(std::vector<DirectoryListing>& parts, DirectoryListing& listing)
       entry.dos.at += base;
       entry.upperDos.at += base;
     }
-    runs.push_back(std::move(part.entries));
   }
   const DirectoryListing::Names& names = listing.names;
-  auto order = [&names](const Entry& a, const Entry& b) { return entriesInDosOrder(names, a, b); };
-  while (runs.size() > 1) {
-    std::vector<std::vector<Entry>> merged;
-    for (size_t i = 0; i + 1 < runs.size(); i += 2) {
-      std::vector<Entry> both(runs[i].size() + runs[i + 1].size());
-      std::merge(runs[i].begin(), runs[i].end(), runs[i + 1].begin(), runs[i + 1].end(), both.begin(), order);
-      merged.push_back(std::move(both));
+  std::vector<Head> heads;
+  for (const DirectoryListing& part : parts)
+    if (!part.entries.empty()) {
+      heads.push_back(Head{part.entries.data(), part.entries.data() + part.entries.size()});
+      heads.back().look(names);
     }
-    if (runs.size() % 2) merged.push_back(std::move(runs.back()));
-    runs = std::move(merged);
+  listing.entries.reserve(count);
+  while (!heads.empty()) {
+    size_t first = 0;
+    for (size_t i = 1; i < heads.size(); ++i)
+      if (before(heads[i], heads[first], names)) first = i;
+    Head& head = heads[first];
+    listing.entries.push_back(*head.at);
+    if (++head.at == head.end)
+      heads.erase(heads.begin() + long(first));
+    else
+      head.look(names);
   }
-  listing.entries = std::move(runs.front());
 }
 
 }  // namespace

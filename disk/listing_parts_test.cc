@@ -45,14 +45,16 @@ TEST(listInParts, givesTheOneThreadsListingWithAnyNumberOfHelpers) {
   drive.write("small/b.txt", "");
   drive.write("small/A.TXT", "");
   // Many blocks of entries: names that differ only in case (ordered by
-  // their own bytes), that share long beginnings, that end in a dot, that
-  // are not ASCII, directories among the files, and links.
+  // their own bytes), that share their first 8 or 16 bytes or more, that
+  // end in a dot, that are not ASCII, directories among the files, and
+  // links.
   drive.makeDirectory("large");
   for (int i = 0; i < 3000; ++i) {
     const std::string n = std::to_string(i * 7919 % 3000);
     drive.write("large/f" + n + ".txt", "");
     if (i % 3 == 0) drive.write("large/F" + n + ".TXT", "");
     if (i % 5 == 0) drive.write("large/a-name-longer-than-sixteen-bytes-" + n, "");
+    if (i % 7 == 0) drive.write("large/longname" + n + ".txt", "");
     if (i % 11 == 0) drive.write("large/end" + n + ".", "");
     if (i % 13 == 0) drive.write("large/café" + n + ".txt", "");
     if (i % 17 == 0) drive.makeDirectory("large/dir" + n);
@@ -66,7 +68,7 @@ TEST(listInParts, givesTheOneThreadsListingWithAnyNumberOfHelpers) {
       EXPECT_EQ(listedWith(drive.host(directory), helpers), plain) << directory << " with " << helpers;
   }
   const std::vector<std::string> large = listedWith(drive.host("large"), 0);
-  ASSERT_EQ(large.size(), 3000u + 1000 + 600 + 273 + 231 + 177 + 158);
+  ASSERT_EQ(large.size(), 3000u + 1000 + 600 + 429 + 273 + 231 + 177 + 158);
   EXPECT_EQ(large.front().substr(0, 5), "dir0|");
   EXPECT_EQ(listedWith(drive.host("small"), 0), (std::vector<std::string>{"A.TXT|A.TXT|A.TXT|0|1|-1",
                                                                           "b.txt|b.txt|B.TXT|0|1|-1"}));
