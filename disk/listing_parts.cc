@@ -15,6 +15,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,7 +71,6 @@ struct Blocks {
 };
 
 void makePart(Blocks& blocks, DirectoryListing& part) {
-  pthread_setname_np(pthread_self(), "txtfind-list");
   for (std::vector<char> block = blocks.take(); !block.empty(); block = blocks.take())
     addBlock(part, block.data(), long(block.size()));
   sortInDosOrder(part);
@@ -166,13 +166,22 @@ int listInParts(int fd, DirectoryListing& listing, int helpers) {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    for (DirectoryListing& part : parts) threads.emplace_back([&blocks, &part] { makePart(blocks, part); });
+    // (A host out of threads has the blocks named here, once read.)
+    try {
+      for (DirectoryListing& part : parts)
+        threads.emplace_back([&blocks, &part] {
+          pthread_setname_np(pthread_self(), "txtfind-list");
+          makePart(blocks, part);
+        });
+    } catch (const std::system_error&) {
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
   blocks.put(std::move(first));
   for (; got > 0; got = readDirectoryBlock(fd, block)) blocks.put(std::vector<char>(block, block + got));
   const int error = errno;
   blocks.end();
+  if (threads.empty()) makePart(blocks, parts.front());
   for (std::thread& thread : threads) thread.join();
   if (got < 0) {
     errno = error;
