@@ -297,7 +297,7 @@ std::string findFirstEntry(const std::string& pattern, int mask) {
     files.reserve(search.matching.size());
     for (uint32_t i : search.matching)
       if (l.entries[i].kind == kindFile) files.emplace_back(l.names[l.entries[i].host]);
-    readAheadFiles(l.directory, std::move(files));
+    readAheadFiles(l.directory, std::move(files), l.fd);
   }
   return nextMatch(search);
 }

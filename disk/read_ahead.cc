@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "disk/attributes.h"
 #include "disk/directory_listing.h"
@@ -54,6 +56,13 @@ constexpr size_t listedFilesMost = 32;
 constexpr size_t listedBytes = 1 << 20;
 // What the program is done with goes to the threads this many at a time.
 constexpr size_t garbageBatch = 64;
+// A thread at work wakes another while more work waits behind its own, but
+// for bare listings (a walk's) only while more than this many wait for each
+// thread awake: they are quick, and in a walk each thread was woken for one.
+constexpr size_t listingsPerThread = 4;
+constexpr size_t moreCounted = 8 * listingsPerThread + 1;
+// How long the program waits for a file a thread is reading before it sleeps.
+constexpr std::chrono::microseconds fileSpin{50};
 // Directories the program queues go under the lock with its next taking of
 // it, or this many at a time.
 constexpr size_t pendingMost = 8;
@@ -108,6 +117,15 @@ struct Directory {
   int listError = 0;
   std::shared_ptr<DirectoryListing> listed;  // until the program takes it
   std::shared_ptr<const DirectoryListing> given;  // the program's listing of it, whose files are read
+  // The directory the program listed, its files opened in it as the
+  // program's own search opens them: by a name of one part, not by a path.
+  int fd = -1;
+  Directory() = default;
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+  ~Directory() {
+    if (fd >= 0) close(fd);
+  }
   std::vector<FileItem> files;
   std::vector<std::string> names;  // of `files`, each at its index
   size_t nextTaken = 0;  // where the program's next file most likely stands
@@ -292,7 +310,8 @@ void lookInto(const Look& look, AheadFile& file) {
 struct Work {
   std::shared_ptr<Directory> directory;
   Group* group = nullptr;
-  int more = 0;   // more work waits right behind it
+  size_t more = 0;  // pieces of work waiting right behind it (counted up to a few)
+  size_t perThread = 0;  // how many of them a thread awake takes up in good time
   int front = 0;  // for the directory the program is in
   size_t coming = 0;  // the files of the group it reads
 };
@@ -378,6 +397,7 @@ struct ReadAhead {
   int ending = 0;
   Garbage garbage;
   int programWaits = 0;  // the program waits for a thread's work
+  std::atomic<const FileItem*> programWants{nullptr};  // a file being read that the program waits for
   Look look;             // what the threads look for in the files they read
   std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
   size_t unlisted = 0;   // directories queued since the threads were last woken
@@ -422,7 +442,7 @@ struct ReadAhead {
   int workerCount() const;
   void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes,
                       std::shared_ptr<const DirectoryListing> given = nullptr);
-  void queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames);
+  void queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd);
   int queued(const std::string& hostDirectory);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
@@ -554,8 +574,10 @@ int ReadAhead::nextWork(Work& work) {
       d->listing = State::working;
       work = Work{d, nullptr};
       work.front = at == 0;
-      work.more = at + 1 < directories.size() && at + 1 < aheadDirectories &&
-                  directories[at + 1]->listing == State::queued;
+      // A bare listing (a walk's) is quick; a directory's files are not.
+      if (d->pattern.empty()) work.perThread = listingsPerThread;
+      const size_t last = std::min({directories.size(), aheadDirectories, at + 1 + moreCounted});
+      for (size_t next = at + 1; next < last && directories[next]->listing == State::queued; ++next) ++work.more;
       return 1;
     }
     if (d->listing != State::done) continue;
@@ -579,7 +601,7 @@ int ReadAhead::nextWork(Work& work) {
     d->coming += coming;
     work = Work{d, &group};
     work.coming = coming;
-    work.more = d->nextGroup < d->groups.size();
+    work.more = d->groups.size() - d->nextGroup;
     return 1;
   }
   return 0;
@@ -656,24 +678,47 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   held.unlock();
   wakeNow();
   std::vector<std::unique_ptr<AheadFile>> read;
+  read.reserve(indexes.size());
+  size_t handedOver = 0;  // of `read`
+  size_t comingLeft = work.coming;
+  // Hands over what has been read of the group, under the lock.
+  auto handOverRead = [&] {
+    const size_t counted = std::min(comingLeft, read.size() - handedOver);
+    filesComing -= counted;
+    d.coming -= counted;
+    comingLeft -= counted;
+    for (; handedOver < read.size(); ++handedOver) {
+      std::unique_ptr<AheadFile>& file = read[handedOver];
+      FileItem& item = d.files[indexes[handedOver]];
+      if (d.dropped || item.state != State::working) {
+        if (file->fd >= 0) garbage.fds.push_back(file->fd);
+        garbage.files.push_back(std::move(file));
+        continue;
+      }
+      hold(d, 1, file->bytes.size());
+      item.file = std::move(file);
+      item.state = State::done;
+    }
+  };
   for (size_t index : indexes) {
-    read.push_back(std::make_unique<AheadFile>(readFile(host, d.names[index])));
+    read.push_back(std::make_unique<AheadFile>(readFile(host, d.names[index], d.fd)));
     lookInto(looking, *read.back());
+    // The program has caught up and waits for a file of a group: what is
+    // read goes over at once, and it waits for one file, not sixteen.
+    const auto wanted = reinterpret_cast<uintptr_t>(programWants.load(std::memory_order_relaxed));
+    if (read.size() < indexes.size() && wanted >= reinterpret_cast<uintptr_t>(&d.files[indexes[handedOver]]) &&
+        wanted <= reinterpret_cast<uintptr_t>(&d.files[indexes[read.size() - 1]])) {
+      held.lock();
+      handOverRead();
+      wakes.program |= programWaits;
+      held.unlock();
+      wakeNow();
+    }
   }
   held.lock();
-  filesComing -= work.coming;
-  d.coming -= work.coming;
-  for (size_t k = 0; k < indexes.size(); ++k) {
-    FileItem& item = d.files[indexes[k]];
-    if (d.dropped || item.state != State::working) {
-      if (read[k]->fd >= 0) garbage.fds.push_back(read[k]->fd);
-      garbage.files.push_back(std::move(read[k]));
-      continue;
-    }
-    hold(d, 1, read[k]->bytes.size());
-    item.file = std::move(read[k]);
-    item.state = State::done;
-  }
+  handOverRead();
+  filesComing -= comingLeft;
+  d.coming -= comingLeft;
   work.group->state = State::done;
   if (--d.groupsLeft == 0) d.settled.store(1, std::memory_order_release);
   wakes.program |= programWaits;
@@ -723,9 +768,13 @@ void ReadAhead::workLoop() {
       --sleeping;
       continue;
     }
-    // Each thread woken wakes the next while there is more: one wake-up
-    // for the program to make, not one for each thread.
-    wakes.thread |= work.more && sleeping;
+    // Each thread woken wakes the next while more waits than the threads
+    // awake take up at once: one wake-up for the program to make, not one
+    // for each thread, and no thread woken for a directory or two that one
+    // at work lists next (on a virtual machine a wake-up cost the waker
+    // 20 to 50 us, and in a walk each thread was woken for one directory).
+    const int asleep = sleeping.load(std::memory_order_relaxed);
+    wakes.thread |= asleep && work.more > size_t(workerCount() - asleep) * work.perThread;
     doWork(held, std::move(work));
   }
 }
@@ -770,6 +819,7 @@ void ReadAhead::retire(std::shared_ptr<Directory>& d) {
   garbage.nameLists.push_back(std::move(d->names));
   garbage.groupLists.push_back(std::move(d->groups));
   if (d->listed) garbage.objects.push_back(std::move(d->listed));
+  if (d->fd >= 0) garbage.fds.push_back(std::exchange(d->fd, -1));
   d.reset();
 }
 
@@ -843,7 +893,7 @@ void ReadAhead::queuePending() {
   pending.clear();
 }
 
-void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames) {
+void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd) {
   if (workerCount() == 0) return;
   {
     // A directory searched again at once (a place looked up, then searched)
@@ -855,6 +905,7 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::st
   }
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
+  if (directoryFd >= 0) d->fd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
   FileSet set = fileSet(std::move(hostNames));
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
@@ -1016,9 +1067,18 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
     file = std::make_unique<AheadFile>(readFile(hostDirectory, hostName));
     return 1;
   }
-  programWaits = 1;
-  workDone.wait(held, [&] { return item.state != State::working; });
-  programWaits = 0;
+  // A thread is reading it: most often it is done in a few microseconds,
+  // and a program that sleeps must be woken.
+  programWants.store(&item, std::memory_order_relaxed);
+  held.unlock();
+  const int ready = spinUntil([&] { return item.state != State::working; }, fileSpin);
+  held.lock();
+  if (!ready) {
+    programWaits = 1;
+    workDone.wait(held, [&] { return item.state != State::working; });
+    programWaits = 0;
+  }
+  programWants.store(nullptr, std::memory_order_relaxed);
   if (item.state != State::done) return 0;
   handOver(d, item, file);
   held.unlock();
@@ -1148,8 +1208,8 @@ void readAheadDirectory(const std::string& hostDirectory, const std::string& nam
 
 void readAheadListing(const std::string& hostDirectory) { readAhead.queueDirectory(hostDirectory, "", 1); }
 
-void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames) {
-  readAhead.queueFiles(hostDirectory, std::move(hostNames));
+void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd) {
+  readAhead.queueFiles(hostDirectory, std::move(hostNames), directoryFd);
 }
 
 void ReadAhead::setLook(Look next) {

@@ -67,8 +67,10 @@ void readAheadListing(const std::string& hostDirectory);
 
 /// Queues the files `hostNames` of the directory `hostDirectory`, which the
 /// program has listed and is in, to be opened and read in that order, before
-/// any directory it has yet to reach.
-void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames);
+/// any directory it has yet to reach: in the directory open as
+/// `directoryFd` (the threads keep a descriptor of their own), or by their
+/// paths when it is -1.
+void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd = -1);
 
 /// Queues the files of `listing`, the program's listing of the directory
 /// `hostDirectory`, whose DOS names match `namePattern`, to be opened and

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <mutex>
 
 /// A mutex for a lock held a few hundred nanoseconds at a time: a waiter
@@ -68,3 +69,19 @@ class Condition {
  private:
   pthread_cond_t condition_;
 };
+
+/// Spins, holding no lock, until `ready()` holds or `most` has passed:
+/// whether it holds. For a wait that is most often over in a few
+/// microseconds: a waiter that sleeps must be woken, a system call of the
+/// waker's, and on a virtual machine one that cost the waker 20 to 50 us.
+template <class Ready>
+bool spinUntil(Ready ready, std::chrono::microseconds most) {
+  const auto until = std::chrono::steady_clock::now() + most;
+  for (;;) {
+    for (int i = 0; i < 32; ++i) {
+      if (ready()) return true;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+  }
+}
