@@ -144,7 +144,9 @@ const std::shared_ptr<Listing>& keepLast(std::shared_ptr<Listing> listing) {
 // its turn as a search does: a directory gone or changed since a thread
 // listed it is listed again (or left out) as the walk without threads
 // finds it.
-std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& namePattern) {
+// `walking` 1: for the walk itself, which keeps the listings it makes and
+// never has one kept for the directory it lists.
+std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& namePattern, int walking = 0) {
   const int turn = lastListingsTurn;
   lastListingsTurn = 0;
   // The directory's own name is not looked up before it is opened: only a
@@ -155,7 +157,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   if (turn && lastListing && lastListing->settled && lastListing->directory == directory.host) return lastListing;
   // As the walk of a tree listed it. With no thread to read its files, the
   // look at the directory opens it, for the files to be opened in it.
-  std::shared_ptr<Listing> walked = takeWalkListing(directory.host);
+  std::shared_ptr<Listing> walked = walking ? nullptr : takeWalkListing(directory.host);
   if (walked && !readAheadAvailable()) {
     struct stat opened;
     const int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -335,7 +337,7 @@ std::vector<std::string> plainSubdirectories(const std::string& directory, std::
   std::string pattern = directory;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
   std::string namePattern;
-  std::shared_ptr<Listing> listing = listingOf(pattern, namePattern);
+  std::shared_ptr<Listing> listing = listingOf(pattern, namePattern, 1);
   identity = listing->identity;
   keepWalkListing(listing);
   std::vector<std::string> names;

@@ -50,8 +50,9 @@ void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing) {
   if (!keeping) return;
   const size_t bytes = bytesOf(*listing);
   if (keptBytes + bytes > bytesKept) return;
-  // (Grown once for a tree's worth, not step by step.)
-  if (kept.empty()) kept.reserve(4096);
+  // (Grown once for a tree's worth, not step by step: the bench tree's
+  // 20,211 listings were rehashed three times from 4,096.)
+  if (kept.empty()) kept.reserve(32768);
   auto found = kept.find(listing->directory);
   if (found != kept.end()) {
     letGo(found->second);
