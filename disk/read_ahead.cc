@@ -63,6 +63,10 @@ constexpr size_t listingsPerThread = 4;
 constexpr size_t moreCounted = 8 * listingsPerThread + 1;
 // How long the program waits for a file a thread is reading before it sleeps.
 constexpr std::chrono::microseconds fileSpin{50};
+// How long a thread with nothing to do looks out for more before it sleeps,
+// and how many do so at once.
+constexpr std::chrono::microseconds idleSpin{100};
+constexpr int idleSpinnersMost = 2;
 // Directories the program queues go under the lock with its next taking of
 // it, or this many at a time.
 constexpr size_t pendingMost = 8;
@@ -400,6 +404,10 @@ struct ReadAhead {
   std::atomic<const FileItem*> programWants{nullptr};  // a file being read that the program waits for
   Look look;             // what the threads look for in the files they read
   std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
+  // Changed whenever there may be more for the threads to do: a thread
+  // that looks out for work watches it, not the lock.
+  std::atomic<unsigned> workGeneration{0};
+  std::atomic<int> idleSpinners{0};
   size_t unlisted = 0;   // directories queued since the threads were last woken
 
   // --- Changed under the lock by the threads, and by the program without it
@@ -466,6 +474,7 @@ struct ReadAhead {
     ~WakeAfter() { readAhead.wakeNow(); }
   };
   void wakeNow();
+  void moreWork() { workGeneration.fetch_add(1, std::memory_order_relaxed); }
   // The program seldom wakes a thread while one is at work: that one wakes
   // the others as it finds more work (a wake-up is a system call, and the
   // program's own wake-ups were a sixth of its time with twelve threads).
@@ -666,7 +675,10 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       setFiles(d, std::move(set));
     }
     d.listing = State::done;
-    if (!d.groups.empty()) dispatched = 0;
+    if (!d.groups.empty()) {
+      dispatched = 0;
+      moreWork();
+    }
     wakes.program |= programWaits;
     wakes.thread |= d.groups.size() > 1 && sleeping;
     return;
@@ -730,6 +742,7 @@ void ReadAhead::workLoop() {
   // This thread's batch of garbage, swapped with the one the program
   // filled, keeps its room from batch to batch.
   Garbage batch;
+  int lookedOut = 0;  // looked out for work since the last it found, in vain
   std::unique_lock<SpinningMutex> held(lock);
   for (;;) {
     if (ending) return;
@@ -761,6 +774,22 @@ void ReadAhead::workLoop() {
         held.lock();
         continue;
       }
+      // Before it sleeps, a thread (one or two of them) looks out for more a
+      // while: in a walk the program queues a directory every few
+      // microseconds, and one asleep must be woken, a system call of the
+      // program's. What it finds is taken up under the lock, as always.
+      if (!lookedOut && idleSpinners.fetch_add(1, std::memory_order_relaxed) < idleSpinnersMost) {
+        const unsigned seen = workGeneration.load(std::memory_order_relaxed);
+        held.unlock();
+        const bool more =
+            spinUntil([&] { return workGeneration.load(std::memory_order_relaxed) != seen; }, idleSpin);
+        idleSpinners.fetch_sub(1, std::memory_order_relaxed);
+        held.lock();
+        lookedOut = !more;
+        continue;
+      }
+      if (!lookedOut) idleSpinners.fetch_sub(1, std::memory_order_relaxed);
+      lookedOut = 0;
       ++sleeping;
       // A program waiting on the threads learns that they have stopped.
       if (programWaits) workDone.wakeOne();
@@ -775,6 +804,7 @@ void ReadAhead::workLoop() {
     // 20 to 50 us, and in a walk each thread was woken for one directory).
     const int asleep = sleeping.load(std::memory_order_relaxed);
     wakes.thread |= asleep && work.more > size_t(workerCount() - asleep) * work.perThread;
+    lookedOut = 0;
     doWork(held, std::move(work));
   }
 }
@@ -835,7 +865,10 @@ std::shared_ptr<Directory> ReadAhead::reach(std::shared_ptr<Directory> found) {
     retire(directories.front());
     directories.pop_front();
   }
-  if (garbage.size() >= garbageBatch && allAsleep()) wakes.thread = 1;
+  if (garbage.size() >= garbageBatch) {
+    moreWork();
+    if (allAsleep()) wakes.thread = 1;
+  }
   dispatched = dispatched > erased ? dispatched - erased : 0;
   return found;
 }
@@ -879,13 +912,15 @@ void ReadAhead::queuePending() {
     startWorkers();
     byHost.emplace(d->host, d);
     directories.push_back(std::move(d));
+    moreWork();
     // A thread at work takes the new directory up when it is done, and wakes
     // another if more wait. The program wakes one for a few directories at a
     // time when all sleep, and for many more when some are at work (one may
     // be held up on a slow disk); the count goes on across the program's
     // takings, or a program that takes one listing for each it queues would
     // never wake them.
-    if (sleeping && ++unlisted >= (allAsleep() ? 8u : 32u)) {
+    // (One looking out for work takes it up.)
+    if (sleeping && !idleSpinners.load(std::memory_order_relaxed) && ++unlisted >= (allAsleep() ? 8u : 32u)) {
       unlisted = 0;
       wakes.thread = 1;
     }
@@ -917,6 +952,7 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::st
   byHost.emplace(d->host, d);
   directories.push_front(std::move(d));
   dispatched = 0;
+  moreWork();
   if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
@@ -974,6 +1010,7 @@ void ReadAhead::handOverGarbage() {
     fds = handed.fds.size();
     handedCount.store(count, std::memory_order_relaxed);
   }
+  moreWork();
   // A thread takes it up between two pieces of work. One asleep is woken
   // only for a large heap or many descriptors: a wake-up for each batch was
   // 5,000 system calls of the program's in a tree search. (A thread that
@@ -1025,6 +1062,7 @@ void ReadAhead::wakeForRoom() {
     catchUp();
     if (!threadsWait || (!roomAfter && current->nextGroup == current->groups.size())) return;
     threadsWait = 0;
+    moreWork();
     wakes.thread = 1;
   }
 }
@@ -1176,6 +1214,7 @@ void ReadAhead::end() {
     dropAll();
     ending = 1;
   }
+  moreWork();
   workToDo.wakeAll();
   for (std::thread& worker : workers) worker.join();
   workers.clear();
