@@ -231,8 +231,9 @@ void startSearch(Search& started, const std::string& pattern, int mask) {
   started.namePattern = namePattern;
   const Listing& l = *started.listing;
   started.matching.reserve(l.entries.size());
+  const NamePattern taken = namePatternOf(namePattern);
   for (uint32_t i = 0; i < l.entries.size(); ++i)
-    if (nameMatchesPattern(l.names[l.entries[i].dos], namePattern)) started.matching.push_back(i);
+    if (nameMatches(l.names[l.entries[i].dos], taken)) started.matching.push_back(i);
 }
 
 // The next entry that the mask lets through; "" at the end.

@@ -193,9 +193,10 @@ std::shared_ptr<DirectoryListing> makeDirectoryListing(const std::string& hostDi
 
 std::vector<std::string> matchingFiles(const DirectoryListing& listing, const std::string& namePattern) {
   std::vector<std::string> files;
-  if (!namePattern.empty())
-    for (const Entry& entry : listing.entries)
-      if (entry.kind == kindFile && nameMatchesPattern(listing.names[entry.dos], namePattern))
-        files.emplace_back(listing.names[entry.host]);
+  if (namePattern.empty()) return files;
+  const NamePattern pattern = namePatternOf(namePattern);
+  for (const Entry& entry : listing.entries)
+    if (entry.kind == kindFile && nameMatches(listing.names[entry.dos], pattern))
+      files.emplace_back(listing.names[entry.host]);
   return files;
 }

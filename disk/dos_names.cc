@@ -80,11 +80,20 @@ std::string_view cleanedNameView(std::string_view name) {
 
 std::string cleanedName(std::string_view name) { return std::string(cleanedNameView(name)); }
 
-bool nameMatchesPattern(std::string_view name, std::string_view pattern) {
+NamePattern namePatternOf(std::string_view pattern) {
+  NamePattern taken;
+  splitAtLastDot(cleanedNameView(pattern), taken.base, taken.extension);
+  return taken;
+}
+
+bool nameMatches(std::string_view name, const NamePattern& pattern) {
   // Compared in the form in which a path names them, so that whatever the
   // search finds opens ("A.TXT." is A.TXT there).
-  std::string_view nameBase, nameExtension, patternBase, patternExtension;
+  std::string_view nameBase, nameExtension;
   splitAtLastDot(cleanedNameView(name), nameBase, nameExtension);
-  splitAtLastDot(cleanedNameView(pattern), patternBase, patternExtension);
-  return partMatches(nameBase, patternBase) && partMatches(nameExtension, patternExtension);
+  return partMatches(nameBase, pattern.base) && partMatches(nameExtension, pattern.extension);
+}
+
+bool nameMatchesPattern(std::string_view name, std::string_view pattern) {
+  return nameMatches(name, namePatternOf(pattern));
 }

@@ -16,3 +16,13 @@ std::string_view cleanedNameView(std::string_view name);
 
 /// Whether DOS name `name` matches the pattern `pattern` (both without a path).
 bool nameMatchesPattern(std::string_view name, std::string_view pattern);
+
+/// A pattern taken apart once for many names: its base and extension, views
+/// into the pattern given.
+struct NamePattern {
+  std::string_view base, extension;
+};
+NamePattern namePatternOf(std::string_view pattern);
+
+/// nameMatchesPattern(name, the pattern `pattern` was made of).
+bool nameMatches(std::string_view name, const NamePattern& pattern);
