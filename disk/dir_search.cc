@@ -78,7 +78,7 @@ int storedOf(const Listing& l, const Entry& entry) {
   name.assign(l.names[entry.host]);
   if (entry.kind == kindFile) {
     std::unique_ptr<AheadFile> file;
-    if (takeAheadFile(l.directory, name, file) && file->fd >= 0) {
+    if (takeAheadFile(l.directory, name, file) && (file->fd >= 0 || file->resident)) {
       int stored = file->stored;
       keepOpened(l.directory, name, std::move(file));
       return stored;

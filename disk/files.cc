@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -51,6 +52,9 @@ class PageBuffer {
 };
 
 constexpr size_t readBufferSize = 256 * 1024;
+// The descriptor of a slot that holds a file read whole by a thread with
+// descriptors of its own: none of the host's, and never one the host gives.
+constexpr int residentFd = std::numeric_limits<int>::max();
 constexpr size_t writeBufferSize = 64 * 1024;
 
 // What a slot holds but for its buffers, cleared in one step for each file
@@ -210,6 +214,11 @@ void openReading(int number, const std::string& path, Mode mode) {
   resolvePathUnchecked(path, resolved);
   std::unique_ptr<AheadFile> ahead;
   int fd = takeOpenedFile(resolved.host, ahead) ? ahead->fd : -1;
+  // Read whole by a thread that keeps no descriptor: its bytes are the file.
+  // (One the program has opened for writing since is opened now.)
+  if (ahead && ahead->resident && ahead->looked && !ahead->ownOutput && !writtenThroughBuffer(ahead->info) &&
+      ahead->whole && ahead->bytes.size() <= readBufferSize && int64_t(ahead->bytes.size()) == ahead->info.st_size)
+    fd = residentFd;
   // A file a thread opened and looked at before its turn is searched as
   // the thread found it: no look again at its turn. One this program writes
   // (the copy file searched as one of the files) is looked at again, with
@@ -327,6 +336,9 @@ bool refillFromWindow(OpenFile& file) {
 
 // Fills the buffer from the read position; false at the end of the file.
 bool refill(OpenFile& file) {
+  // (A file read whole by a thread is all in the buffer, however the read
+  // position moves.)
+  if (file.fd == residentFd) return file.position >= 0 && file.position < int64_t(file.bufferLength);
   if (file.windowed && refillFromWindow(file))
     return file.position < file.bufferStart + int64_t(file.bufferLength);
   dropAdopted(file);
@@ -654,7 +666,7 @@ void closeFile(int number) {
   try {
     flush(file);
   } catch (...) {
-    close(fd);
+    if (fd != residentFd) close(fd);
     file = OpenFile{};
     throw;
   }
@@ -664,7 +676,7 @@ void closeFile(int number) {
   // leaves its path's room to the slot's next open.
   if (mode != Mode::output) {
     clearSlot(file);
-    closeLater(fd);
+    if (fd != residentFd) closeLater(fd);
     return;
   }
   std::string dosPath = std::move(file.dosPath);

@@ -225,7 +225,34 @@ int isOutputFile(const struct stat& info) {
 // `opened`, that directory's descriptor, when it is open (a name costs the
 // host one step there, where a whole path costs one a directory on its
 // way), else by its whole path.
+// Whether this thread has a descriptor table of its own.
+thread_local int ownDescriptors = 0;
+
+// A file read by a thread with descriptors of its own comes without one:
+// whole, its bytes stand for it; otherwise the program opens it at its turn
+// as if no thread had (a large file, one the program writes, one that is no
+// regular file or could not be read).
+AheadFile& withoutDescriptor(AheadFile& file) {
+  if (file.fd < 0) return file;
+  close(file.fd);
+  file.fd = -1;
+  if (file.looked && file.whole && !file.ownOutput && S_ISREG(file.info.st_mode)) {
+    file.resident = 1;
+    return file;
+  }
+  file = AheadFile{};
+  return file;
+}
+
+AheadFile readWholeFile(const std::string& directory, const std::string& name, int opened);
+
 AheadFile readFile(const std::string& directory, const std::string& name, int opened = -1) {
+  AheadFile file = readWholeFile(directory, name, opened);
+  if (ownDescriptors) withoutDescriptor(file);
+  return file;
+}
+
+AheadFile readWholeFile(const std::string& directory, const std::string& name, int opened) {
   AheadFile file;
   constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   file.fd = opened >= 0 ? openat(opened, name.c_str(), flags) : open(hostPathIn(directory, name).c_str(), flags);
@@ -401,6 +428,18 @@ struct ReadAhead {
   int ending = 0;
   Garbage garbage;
   int programWaits = 0;  // the program waits for a thread's work
+  // Threads are to have descriptor tables of their own where the host
+  // allows it. The program's descriptors mean nothing there, so none goes
+  // to any thread then: it closes its own, and the threads open a large
+  // directory themselves (set while no thread runs).
+  // (ThreadSanitizer knows one table a process: it would take the threads'
+  // descriptors for the program's.)
+#if defined(__SANITIZE_THREAD__)
+  static constexpr int ownTablesByDefault = 0;
+#else
+  static constexpr int ownTablesByDefault = 1;
+#endif
+  int ownTablesAsked = ownTablesByDefault;
   std::atomic<const FileItem*> programWants{nullptr};  // a file being read that the program waits for
   Look look;             // what the threads look for in the files they read
   std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
@@ -712,8 +751,11 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       item.state = State::done;
     }
   };
+  // The program's directory, or one opened here for the group: each file is
+  // opened by a name of one part.
+  const int in = d.fd >= 0 ? d.fd : open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (size_t index : indexes) {
-    read.push_back(std::make_unique<AheadFile>(readFile(host, d.names[index], d.fd)));
+    read.push_back(std::make_unique<AheadFile>(readFile(host, d.names[index], in)));
     lookInto(looking, *read.back());
     // The program has caught up and waits for a file of a group: what is
     // read goes over at once, and it waits for one file, not sixteen.
@@ -727,6 +769,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       wakeNow();
     }
   }
+  if (in >= 0 && in != d.fd) close(in);
   held.lock();
   handOverRead();
   filesComing -= comingLeft;
@@ -739,6 +782,13 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
 void ReadAhead::workLoop() {
   // Named, so that a profile or ps tells them from the program's own thread.
   pthread_setname_np(pthread_self(), "txtfind-ahead");
+  // A table of descriptors of its own: eight threads opening and closing
+  // files in the program's one table waited on its lock for a tenth of
+  // their time, and twice as long in all with fourteen threads. Of the
+  // program's descriptors only the standard three stay open here (where a
+  // report of the host's or a sanitizer's goes), so that a file the
+  // program closes is closed, its lock let go.
+  ownDescriptors = ownTablesAsked && close_range(3, ~0u, CLOSE_RANGE_UNSHARE) == 0;
   // This thread's batch of garbage, swapped with the one the program
   // filled, keeps its room from batch to batch.
   Garbage batch;
@@ -940,7 +990,7 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::st
   }
   auto d = std::make_shared<Directory>();
   d->host = hostDirectory;
-  if (directoryFd >= 0) d->fd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+  if (directoryFd >= 0 && !ownTablesAsked) d->fd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
   FileSet set = fileSet(std::move(hostNames));
   WakeAfter after{*this};
   std::lock_guard<SpinningMutex> held(lock);
@@ -1184,7 +1234,7 @@ void ReadAhead::freeLater(std::unique_ptr<AheadFile> file) {
 }
 
 void ReadAhead::closeLater(int fd) {
-  if (workers.empty()) {
+  if (workers.empty() || ownTablesAsked) {
     close(fd);
     return;
   }
@@ -1302,6 +1352,11 @@ void stopReadAhead() {
 void endReadAhead() {
   endWindows();
   readAhead.end();
+}
+
+void setAheadDescriptorsOfTheirOwn(int on) {
+  readAhead.end();
+  readAhead.ownTablesAsked = on < 0 ? ReadAhead::ownTablesByDefault : on;
 }
 
 void setReadAheadThreads(int count) {

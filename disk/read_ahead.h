@@ -18,6 +18,9 @@ struct DirectoryListing;
 /// One file read ahead.
 struct AheadFile {
   int fd = -1;          ///< open for reading (O_RDONLY | O_NONBLOCK | O_NOCTTY), the taker's
+  /// Read whole and looked at by a thread with descriptors of its own: no
+  /// descriptor comes with it, and its bytes stand for the file at its turn.
+  int resident = 0;
   struct stat info{};   ///< the file as its open found it
   int stored = -1;      ///< its user.DOSATTRIB bits, -1 when it has none
   std::string bytes;    ///< its bytes from the start: all of them when `whole`
@@ -103,9 +106,15 @@ int takeAheadFile(const std::string& hostDirectory, const std::string& hostName,
 /// that a thread has certainly read.
 int waitForReadAhead(const std::string& hostDirectory, const std::string& hostName);
 
-/// Closes the descriptor `fd` of a file that was read, on a thread when there
-/// are any (a close of a read file has nothing to report).
+/// Closes the descriptor `fd` of a file that was read, on a thread when the
+/// threads share the program's descriptors (a close of a read file has
+/// nothing to report).
 void closeLater(int fd);
+
+/// With `on` 0 the threads share the program's descriptors even where the
+/// host would give them their own (the plain twin of that); with 1 they have
+/// their own; -1 as by default (their own, but under ThreadSanitizer).
+void setAheadDescriptorsOfTheirOwn(int on);
 
 /// Frees the bytes of a file read ahead, or an object the threads made,
 /// once the program is done with them: on a thread when there are any

@@ -55,6 +55,13 @@ void driveFiles(const TempDrive& d) {
     std::snprintf(name, sizeof name, "MANY/F%02d.TXT", i);
     d.write(name, i % 7 == 3 ? "a zebra in this one\r\n" : lines(30, "nothing in file line ", 1000, ""));
   }
+  // Small files read ahead whole, hits near their ends: the text-match
+  // pause's BACKSPACE reads them again from before the hit to the end.
+  for (int i = 0; i < 20; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "SMALL/F%02d.TXT", i);
+    d.write(name, piecesFile(12, {2, 9, 11}));
+  }
   d.write("T/ROOT.TXT", lines(400, "the root of the tree, line ", 97, "zebra"));
   d.write("T/A/A1.TXT", "zebra in A\r\n");
   d.write("T/A/DEEP/D.TXT", lines(50, "deep ", 20, "zebra"));
@@ -164,6 +171,13 @@ std::vector<TwinRun> twinRuns() {
                    atWaits(m, {"\r", " ", "\b", "\b", "\b", "\r", "a", std::string("\0H", 2), "\b", "\b", "\b", "\b",
                                "\b", "\b", "\b", " ", " ", "\r", "\r", "\x1B"});
                  }),
+      txtfindRun("the text-match pause, BACKSPACE in small files read ahead", {"C:\\SMALL\\*.TXT", "\"hit\"", "-tp"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   std::vector<std::string> keys;
+                   for (int i = 0; i < 12; ++i) keys.insert(keys.end(), {"\b", "\b", "\b", "\r", "\b", "\r", "\r"});
+                   keys.push_back("\x1B");
+                   atWaits(m, keys);
+                 }),
       txtfindRun("a file read in windows, screen off", {"C:\\HUGE.TXT", "\"hit\"", "//C:\\OUT.TXT"}, 0),
       txtfindRun("a file read in windows, BACKSPACE back across a window's edge", {"C:\\HUGE.TXT", "\"hit\"", "-tp"}, 1,
                  [](ScriptedBackend& m, const TempDrive&) {
@@ -238,6 +252,10 @@ TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
       RunRecord fast = makeRun(twin, 1, threads);
       EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name << ", threads " << threads;
     }
+    // Threads that share the program's descriptors (a host that gives them
+    // no table of their own).
+    RunRecord shared = makeRun(twin, 1, 2, 0);
+    EXPECT_EQ(differenceFromPlain(twin, shared), "") << twin.name << ", threads sharing descriptors";
     // The run went where it was meant to: it showed or recorded something.
     int recorded = 0;
     for (const auto& [name, bytes] : plain.files) recorded |= name.size() >= 7 && name.substr(name.size() - 7) == "OUT.TXT";

@@ -102,7 +102,8 @@ std::string linesDifference(const char* what, const std::vector<std::string>& a,
 
 }  // namespace
 
-RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
+RunRecord makeRun(const TwinRun& twin, int fast, int threads, int ownDescriptors) {
+  setAheadDescriptorsOfTheirOwn(ownDescriptors ? -1 : 0);
   setUtf8Text(twin.utf8);
   setReadAheadThreads(fast ? threads : 0);
   setPieceByPiece(fast ? 0 : 1);
@@ -125,6 +126,7 @@ RunRecord makeRun(const TwinRun& twin, int fast, int threads) {
     readFiles(drive.root(), "", record.files);
   }
   setReadAheadThreads(-1);
+  setAheadDescriptorsOfTheirOwn(-1);
   setPieceByPiece(0);
   setUtf8Text(0);
   setRememberHostSpellings(1);

@@ -47,8 +47,9 @@ struct TwinRun {
 std::string differenceFromPlain(const TwinRun& twin, const RunRecord& fast);
 
 /// Makes `twin` on a fresh drive, the plain way (`fast` 0) or the fast way
-/// (`fast` 1, on `threads` read-ahead threads).
-RunRecord makeRun(const TwinRun& twin, int fast, int threads = 4);
+/// (`fast` 1, on `threads` read-ahead threads, with descriptor tables as by
+/// default, or with `ownDescriptors` 0 sharing the program's).
+RunRecord makeRun(const TwinRun& twin, int fast, int threads = 4, int ownDescriptors = 1);
 
 /// "" when the two records agree byte for byte, else where they first differ.
 std::string firstDifference(const RunRecord& plain, const RunRecord& fast);
