@@ -63,6 +63,8 @@ constexpr size_t listingsPerThread = 4;
 constexpr size_t moreCounted = 8 * listingsPerThread + 1;
 // How long the program waits for a file a thread is reading before it sleeps.
 constexpr std::chrono::microseconds fileSpin{50};
+// And for a listing a thread is making.
+constexpr std::chrono::microseconds listingSpin{200};
 // How long a thread with nothing to do looks out for more before it sleeps,
 // and how many do so at once.
 constexpr std::chrono::microseconds idleSpin{100};
@@ -115,7 +117,9 @@ struct Directory {
   std::string host;
   std::string pattern;
   int dropped = 0;
-  State listing = State::done;  // queued when the threads list it
+  // Queued when the threads list it; read by the program without the lock
+  // while it waits for it.
+  std::atomic<State> listing{State::done};
   int hasListing = 0;           // 0 for the files of a directory the program listed itself
   int subdirectoryAttributes = 0;  // the listing asks each directory in it for its attributes
   int listError = 0;
@@ -1034,11 +1038,18 @@ std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& host
   std::shared_ptr<Directory> d = reach(std::move(existing));
   // No thread has begun it: the program's own listing is as quick.
   listHere(held, d, 1);
-  programWaits = 1;
-  workDone.wait(held, [&] { return d->listing == State::done; });
-  programWaits = 0;
   // Taken once: a second look lists the directory as it is then.
   d->hasListing = 0;
+  if (d->listing != State::done) {
+    // A thread lists it now, most often in a few microseconds. One held up
+    // (a host that has given its processor to another program) is waited
+    // for no longer: the directory is listed at its turn, as without
+    // threads, and the thread's listing let go.
+    held.unlock();
+    const bool ready = spinUntil([&] { return d->listing == State::done; }, listingSpin);
+    held.lock();
+    if (!ready) return nullptr;
+  }
   return std::move(d->listed);
 }
 
@@ -1161,12 +1172,15 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   held.unlock();
   const int ready = spinUntil([&] { return item.state != State::working; }, fileSpin);
   held.lock();
-  if (!ready) {
-    programWaits = 1;
-    workDone.wait(held, [&] { return item.state != State::working; });
-    programWaits = 0;
-  }
   programWants.store(nullptr, std::memory_order_relaxed);
+  if (!ready && item.state == State::working) {
+    // A thread held up is waited for no longer: the file is read here, at
+    // its turn, as without threads, and what the thread reads is let go.
+    item.state = State::taken;
+    held.unlock();
+    file = std::make_unique<AheadFile>(readFile(hostDirectory, hostName));
+    return 1;
+  }
   if (item.state != State::done) return 0;
   handOver(d, item, file);
   held.unlock();
