@@ -19,6 +19,10 @@ echo "generating $mib MiB of text, a tree of 20,211 directories and a directory 
 "$build/make_corpus" BIG.TXT "$mib"
 "$build/make_tree" tree T
 "$build/make_tree" files D
+# Written out before anything is timed: the host writing out 2 GiB of new
+# files made the first rows two to four times as slow as the same rows run
+# later.
+sync
 cat BIG.TXT > /dev/null
 export TXTFIND_DRIVES="C=$work"
 txtfind="$build/txtfind"
