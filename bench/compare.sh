@@ -20,8 +20,8 @@ echo "generating $mib MiB of text, a tree of 20,211 directories and a directory 
 "$build/make_tree" tree T
 "$build/make_tree" files D
 # Written out before anything is timed: the host writing out 2 GiB of new
-# files made the first rows two to four times as slow as the same rows run
-# later.
+# files made the first rows of one run up to six times as slow as the same
+# command timed later in it.
 sync
 cat BIG.TXT > /dev/null
 export TXTFIND_DRIVES="C=$work"
