@@ -61,10 +61,27 @@ constexpr size_t garbageBatch = 64;
 // thread awake: they are quick, and in a walk each thread was woken for one.
 constexpr size_t listingsPerThread = 4;
 constexpr size_t moreCounted = 8 * listingsPerThread + 1;
-// How long the program waits for a file a thread is reading before it sleeps.
+// How long the program waits for a file a thread is reading, or a listing
+// a thread is making, before it makes it itself.
 constexpr std::chrono::microseconds fileSpin{50};
-// And for a listing a thread is making.
 constexpr std::chrono::microseconds listingSpin{200};
+
+// The program's wait for a thread at work, as long as waiting pays: where
+// most waits end with the work made by the program all the same (a host
+// that holds the threads up, giving their processors to others), it waits
+// a few microseconds only. Waiting 50 us for each file there made a
+// directory of 100,000 files take 1.6 s, twice as long as with no thread;
+// 5 us, 0.45 s.
+class WaitBudget {
+ public:
+  explicit WaitBudget(std::chrono::microseconds most) : most_(most) {}
+  std::chrono::microseconds now() const { return failed_ > 32 ? std::chrono::microseconds(5) : most_; }
+  void note(bool ready) { failed_ = ready ? std::max(0, failed_ - 1) : std::min(256, failed_ + 8); }
+
+ private:
+  std::chrono::microseconds most_;
+  int failed_ = 0;  // weighs the recent waits in vain against those that paid
+};
 // How long a thread with nothing to do looks out for more before it sleeps,
 // and how many do so at once.
 constexpr std::chrono::microseconds idleSpin{100};
@@ -481,6 +498,8 @@ struct ReadAhead {
   // back every 16 files, and before anything that weighs the room.
   std::shared_ptr<Directory> takenFrom;
   size_t takenFiles = 0, takenBytes = 0;
+  WaitBudget fileWait{fileSpin};
+  WaitBudget listingWait{listingSpin};
 
   // Each thread's wake-ups to make once it lets go of the lock.
   static thread_local Wakes wakes;
@@ -1046,7 +1065,8 @@ std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& host
     // for no longer: the directory is listed at its turn, as without
     // threads, and the thread's listing let go.
     held.unlock();
-    const bool ready = spinUntil([&] { return d->listing == State::done; }, listingSpin);
+    const bool ready = spinUntil([&] { return d->listing == State::done; }, listingWait.now());
+    listingWait.note(ready);
     held.lock();
     if (!ready) return nullptr;
   }
@@ -1170,7 +1190,8 @@ int ReadAhead::takeFile(const std::string& hostDirectory, const std::string& hos
   // and a program that sleeps must be woken.
   programWants.store(&item, std::memory_order_relaxed);
   held.unlock();
-  const int ready = spinUntil([&] { return item.state != State::working; }, fileSpin);
+  const int ready = spinUntil([&] { return item.state != State::working; }, fileWait.now());
+  fileWait.note(ready);
   held.lock();
   programWants.store(nullptr, std::memory_order_relaxed);
   if (!ready && item.state == State::working) {
