@@ -30,6 +30,7 @@ enum class SlotState : unsigned char { empty, reading, done };
 struct Slot {
   SlotState state = SlotState::empty;
   int64_t index = 0;
+  int abandoned = 0;  // the program read the window itself: the thread lets its read go
   ReadWindow window;
 };
 
@@ -38,6 +39,31 @@ struct WindowLook {
   std::shared_ptr<const void> text;
   uint64_t generation = 0;
 };
+
+// Reads the window from `start` of the file open as `from`, `want` bytes,
+// in the room of `bytes`, and looks into it: as the program's own refill of
+// its buffer would read it.
+ReadWindow readWindow(int from, int64_t start, size_t want, const WindowLook& looking, std::string bytes) {
+  ReadWindow window;
+  window.start = start;
+  bytes.resize(want);
+  ssize_t got;
+  do {
+    got = pread(from, bytes.data(), want, start);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    window.error = errno;
+    got = 0;
+  }
+  bytes.resize(size_t(got));
+  if (looking.look && got > 0) {
+    looking.look(looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), start,
+                 window.pieces);
+    window.scanned = looking.generation;
+  }
+  window.bytes = std::move(bytes);
+  return window;
+}
 
 struct Windows {
   int on = 1;
@@ -94,28 +120,16 @@ struct Windows {
       const int more = sleeping > 0 && claimable();
       held.unlock();
       if (more) workToDo.wakeOne();
-      ReadWindow window;
-      window.start = start;
-      bytes.resize(want);
-      ssize_t got;
-      do {
-        got = pread(from, bytes.data(), want, start);
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) {
-        window.error = errno;
-        got = 0;
-      }
-      bytes.resize(size_t(got));
-      if (looking.look && got > 0) {
-        looking.look(looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), start,
-                     window.pieces);
-        window.scanned = looking.generation;
-      }
-      window.bytes = std::move(bytes);
+      ReadWindow window = readWindow(from, start, want, looking, std::move(bytes));
       held.lock();
       --reading;
-      slot.window = std::move(window);
-      slot.state = SlotState::done;
+      if (slot.abandoned) {
+        if (spares.size() < size_t(slotCount)) spares.push_back(std::move(window.bytes));
+        slot = Slot{};
+      } else {
+        slot.window = std::move(window);
+        slot.state = SlotState::done;
+      }
       if (programWaits) windowDone.wakeAll();
     }
   }
@@ -164,6 +178,43 @@ struct Windows {
       workToDo.wakeOne();
     }
     Slot& slot = slots[index % slotCount];
+    // No thread has begun the window the program needs (all are busy), or
+    // one is reading it: it is read here, as a thread would read it, rather
+    // than waited for; the thread's read is let go. A wait was a wake-up for
+    // every window, and on a host that held the threads up a file read on
+    // four of them took four times as long as one read by the program.
+    const int unclaimed = next == index && slot.state == SlotState::empty;
+    const int beingRead = slot.state == SlotState::reading && slot.index == index;
+    if (unclaimed || beingRead) {
+      if (unclaimed) {
+        ++next;
+        slot.state = SlotState::reading;
+        slot.index = index;
+        ++reading;
+      } else {
+        slot.abandoned = 1;
+      }
+      const int64_t start = index * windowBytes;
+      const size_t want = size_t(std::min(windowBytes, length - start));
+      const WindowLook looking = look;
+      std::string bytes;
+      if (!spares.empty()) {
+        bytes = std::move(spares.back());
+        spares.pop_back();
+      }
+      held.unlock();
+      out = readWindow(fd, start, want, looking, std::move(bytes));
+      held.lock();
+      if (unclaimed) {
+        --reading;
+        slot = Slot{};
+      }
+      ++first;
+      const int wake = sleeping > 0 && claimable();
+      held.unlock();
+      if (wake) workToDo.wakeOne();
+      return 1;
+    }
     while (slot.state != SlotState::done || slot.index != index) {
       programWaits = 1;
       windowDone.wait(held);
