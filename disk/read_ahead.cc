@@ -238,6 +238,33 @@ int isOutputFile(const struct stat& info) {
   return 0;
 }
 
+// Whether this thread has a descriptor table of its own.
+thread_local int ownDescriptors = 0;
+
+// A file read by a thread with descriptors of its own comes without one:
+// whole, its bytes stand for it; otherwise the program opens it at its turn
+// as if no thread had (a large file, one the program writes, one that is no
+// regular file or could not be read).
+void withoutDescriptor(AheadFile& file) {
+  if (file.fd < 0) return;
+  close(file.fd);
+  file.fd = -1;
+  if (file.looked && file.whole && !file.ownOutput && S_ISREG(file.info.st_mode))
+    file.resident = 1;
+  else
+    file = AheadFile{};
+}
+
+AheadFile readWholeFile(const std::string& directory, const std::string& name, int opened);
+
+// Opens and reads one file, as the program's own open would; without its
+// descriptor on a thread with a table of its own.
+AheadFile readFile(const std::string& directory, const std::string& name, int opened = -1) {
+  AheadFile file = readWholeFile(directory, name, opened);
+  if (ownDescriptors) withoutDescriptor(file);
+  return file;
+}
+
 // Opens and reads one file, as the program's own open would. Its look at
 // the file stands for the file at its turn: a file that another program
 // changes after this is searched as it was read, as any searcher reads a
@@ -246,33 +273,6 @@ int isOutputFile(const struct stat& info) {
 // `opened`, that directory's descriptor, when it is open (a name costs the
 // host one step there, where a whole path costs one a directory on its
 // way), else by its whole path.
-// Whether this thread has a descriptor table of its own.
-thread_local int ownDescriptors = 0;
-
-// A file read by a thread with descriptors of its own comes without one:
-// whole, its bytes stand for it; otherwise the program opens it at its turn
-// as if no thread had (a large file, one the program writes, one that is no
-// regular file or could not be read).
-AheadFile& withoutDescriptor(AheadFile& file) {
-  if (file.fd < 0) return file;
-  close(file.fd);
-  file.fd = -1;
-  if (file.looked && file.whole && !file.ownOutput && S_ISREG(file.info.st_mode)) {
-    file.resident = 1;
-    return file;
-  }
-  file = AheadFile{};
-  return file;
-}
-
-AheadFile readWholeFile(const std::string& directory, const std::string& name, int opened);
-
-AheadFile readFile(const std::string& directory, const std::string& name, int opened = -1) {
-  AheadFile file = readWholeFile(directory, name, opened);
-  if (ownDescriptors) withoutDescriptor(file);
-  return file;
-}
-
 AheadFile readWholeFile(const std::string& directory, const std::string& name, int opened) {
   AheadFile file;
   constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
