@@ -29,7 +29,6 @@ struct SortKey {
 };
 using SortKeys = std::vector<SortKey>::iterator;
 
-
 // Sorts the keys of entries of one group that agree on `depth` bytes.
 void sortFrom(SortKeys begin, SortKeys end, size_t depth, const Names& names, const std::vector<Entry>& entries) {
   for (SortKeys key = begin; key != end; ++key) {

@@ -216,8 +216,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   int fd = takeOpenedFile(resolved.host, ahead) ? ahead->fd : -1;
   // Read whole by a thread that keeps no descriptor: its bytes are the file.
   // (One the program has opened for writing since is opened now.)
-  if (ahead && ahead->resident && ahead->looked && !ahead->ownOutput && !writtenThroughBuffer(ahead->info) &&
-      ahead->whole && ahead->bytes.size() <= readBufferSize && int64_t(ahead->bytes.size()) == ahead->info.st_size)
+  if (ahead && ahead->resident && ahead->bytes.size() <= readBufferSize && !writtenThroughBuffer(ahead->info))
     fd = residentFd;
   // A file a thread opened and looked at before its turn is searched as
   // the thread found it: no look again at its turn. One this program writes
@@ -252,7 +251,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   // the files) is read with all that was written to it: what a search finds
   // must not depend on when a buffer happened to be written out. Nor is it
   // read ahead in windows.
-  const bool written = writtenThroughBuffer(info);
+  const bool written = fd != residentFd && writtenThroughBuffer(info);
   if (written && fstat(fd, &info) != 0) closeAndRaise(fd, resolved.dosFull, errno);
   // O_NONBLOCK stays: it changes nothing for a regular file.
   OpenFile& file = files[number];

@@ -40,26 +40,36 @@ struct WindowLook {
   uint64_t generation = 0;
 };
 
-// Reads the window from `start` of the file open as `from`, `want` bytes,
-// in the room of `bytes`, and looks into it: as the program's own refill of
-// its buffer would read it.
-ReadWindow readWindow(int from, int64_t start, size_t want, const WindowLook& looking, std::string bytes) {
+// What a window is read with: the file open as `from`, `want` bytes from
+// `start`, the look, and the room of a spare buffer.
+struct Reading {
+  int from;
+  int64_t start;
+  size_t want;
+  WindowLook looking;
+  std::string bytes;
+};
+
+// Reads a window and looks into it, as the program's own refill of its
+// buffer would read it.
+ReadWindow readWindow(Reading r) {
   ReadWindow window;
-  window.start = start;
-  bytes.resize(want);
+  window.start = r.start;
+  std::string& bytes = r.bytes;
+  bytes.resize(r.want);
   ssize_t got;
   do {
-    got = pread(from, bytes.data(), want, start);
+    got = pread(r.from, bytes.data(), r.want, r.start);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     window.error = errno;
     got = 0;
   }
   bytes.resize(size_t(got));
-  if (looking.look && got > 0) {
-    looking.look(looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), start,
-                 window.pieces);
-    window.scanned = looking.generation;
+  if (r.looking.look && got > 0) {
+    r.looking.look(r.looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), r.start,
+                   window.pieces);
+    window.scanned = r.looking.generation;
   }
   window.bytes = std::move(bytes);
   return window;
@@ -89,6 +99,17 @@ struct Windows {
 
   ~Windows() { endAll(); }
 
+  // What the window `index` is read with, taken under the lock.
+  Reading readingOf(int64_t index) {
+    const int64_t start = index * windowBytes;
+    Reading r{fd, start, size_t(std::min(windowBytes, length - start)), look, {}};
+    if (!spares.empty()) {
+      r.bytes = std::move(spares.back());
+      spares.pop_back();
+    }
+    return r;
+  }
+
   int claimable() const {
     return active && next < end && next < first + slotCount && slots[next % slotCount].state == SlotState::empty;
   }
@@ -107,20 +128,12 @@ struct Windows {
       Slot& slot = slots[index % slotCount];
       slot.state = SlotState::reading;
       slot.index = index;
-      const int from = fd;
-      const int64_t start = index * windowBytes;
-      const size_t want = size_t(std::min(windowBytes, length - start));
-      const WindowLook looking = look;
-      std::string bytes;
-      if (!spares.empty()) {
-        bytes = std::move(spares.back());
-        spares.pop_back();
-      }
+      Reading r = readingOf(index);
       ++reading;
       const int more = sleeping > 0 && claimable();
       held.unlock();
       if (more) workToDo.wakeOne();
-      ReadWindow window = readWindow(from, start, want, looking, std::move(bytes));
+      ReadWindow window = readWindow(std::move(r));
       held.lock();
       --reading;
       if (slot.abandoned) {
@@ -194,16 +207,9 @@ struct Windows {
       } else {
         slot.abandoned = 1;
       }
-      const int64_t start = index * windowBytes;
-      const size_t want = size_t(std::min(windowBytes, length - start));
-      const WindowLook looking = look;
-      std::string bytes;
-      if (!spares.empty()) {
-        bytes = std::move(spares.back());
-        spares.pop_back();
-      }
+      Reading r = readingOf(index);
       held.unlock();
-      out = readWindow(fd, start, want, looking, std::move(bytes));
+      out = readWindow(std::move(r));
       held.lock();
       if (unclaimed) {
         --reading;
