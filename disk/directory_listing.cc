@@ -161,6 +161,25 @@ void sortInDosOrder(DirectoryListing& listing) {
   sorted.reserve(keys.size());
   for (const SortKey& key : keys) sorted.push_back(entries[key.index]);
   entries = std::move(sorted);
+  // A large directory's names are laid out again in the entries' order, so
+  // that the search reads them in memory order: in the host's order, each
+  // of 100,000 names read by the search missed the cache, a tenth of the
+  // program's time in such a directory.
+  if (entries.size() >= 2048) {
+    Names laid;
+    laid.bytes.reserve(listing.names.bytes.size());
+    auto same = [](Names::Ref a, Names::Ref b) { return a.at == b.at && a.length == b.length; };
+    for (Entry& entry : entries) {
+      const Names::Ref host = laid.add(listing.names[entry.host]);
+      const Names::Ref dos = same(entry.dos, entry.host) ? host : laid.add(listing.names[entry.dos]);
+      entry.upperDos = same(entry.upperDos, entry.dos)    ? dos
+                       : same(entry.upperDos, entry.host) ? host
+                                                          : laid.add(listing.names[entry.upperDos]);
+      entry.host = host;
+      entry.dos = dos;
+    }
+    listing.names = std::move(laid);
+  }
 }
 
 namespace {

@@ -2,15 +2,19 @@
 // files a pattern takes, and standing only for the directory as it was.
 #include "disk/directory_listing.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
+#include "disk/dos_names.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -116,4 +120,36 @@ TEST(orderWord, ordersNamesAsTheirBytesWithZerosPastTheEnd) {
   for (const Case& c : cases) EXPECT_EQ(orderWord(c.name, c.from), c.word) << c.name << " from " << c.from;
   // A byte from 80h up orders after every ASCII byte, as in the string compare.
   EXPECT_GT(orderWord("\x82", 0), orderWord("z", 0));
+}
+
+// A large directory has its names laid out again in DOS order: each entry
+// must still name itself, in all three forms.
+TEST(sortInDosOrder, keepsEveryNameOfALargeDirectoryWithItsEntry) {
+  struct stat info{};
+  std::shared_ptr<DirectoryListing> listing = startDirectoryListing("/nowhere", info);
+  const char* const stems[] = {"café", "FILE", "file", "END"};
+  std::vector<std::string> hosts;
+  for (int k = 0; k < 3000; ++k) {
+    const int i = (k * 1777) % 3000;  // a scrambled order, every number once
+    hosts.push_back(std::string(stems[i % 4]) + std::to_string(i) + (i % 4 == 3 ? "." : ".txt"));
+    addListingEntry(*listing, hosts.back().c_str(), i % 7 == 0 ? DT_DIR : DT_REG);
+  }
+  sortInDosOrder(*listing);
+  ASSERT_EQ(listing->entries.size(), hosts.size());
+  std::vector<std::string> seen;
+  const DirectoryListing::Entry* before = nullptr;
+  for (const DirectoryListing::Entry& entry : listing->entries) {
+    const std::string host(listing->names[entry.host]);
+    const std::string dos(cleanedNameView(hostNameToDos(host)));
+    EXPECT_EQ(listing->names[entry.dos], dos) << host;
+    EXPECT_EQ(listing->names[entry.upperDos], dosUpperCase(dos)) << host;
+    if (before) {
+      EXPECT_TRUE(entriesInDosOrder(listing->names, *before, entry)) << host;
+    }
+    before = &entry;
+    seen.push_back(host);
+  }
+  std::sort(seen.begin(), seen.end());
+  std::sort(hosts.begin(), hosts.end());
+  EXPECT_EQ(seen, hosts);
 }
