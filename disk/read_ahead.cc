@@ -39,11 +39,18 @@ namespace {
 
 // How far ahead of the program the threads go.
 constexpr size_t aheadDirectories = 256;
-// Files read and not yet taken: each holds its descriptor until its turn,
-// so the window takes at most a quarter of the descriptors the host allows
-// (a directory of 100,000 files ran out of them under the usual limit of
-// 1,024 with a window of 1,024). 256 are as quick as 1,024 were.
+// Files read and not yet taken. Threads that share the program's
+// descriptors hold one for each until its turn, so there the window takes
+// at most a quarter of the descriptors the host allows (a directory of
+// 100,000 files ran out of them under the usual limit of 1,024 with a
+// window of 1,024). 256 are as quick as 1,024 were in a tree, where more
+// made the program's thread slower.
 constexpr size_t aheadFilesMost = 256;
+// The files of the directory the program is in may go further ahead, by
+// themselves: eleven threads in a directory of 100,000 files waited for
+// room within 128 of them. (Threads with tables of their own hold no
+// descriptor for them.)
+constexpr size_t frontFilesMost = 1024;
 constexpr size_t aheadBytes = 16 << 20;
 // A file up to this size is read whole; a larger one is only opened.
 constexpr off_t wholeFileBytes = 256 * 1024;
@@ -172,6 +179,7 @@ struct Directory {
 struct Wakes {
   int program = 0;
   int thread = 0;  // one sleeping thread; it wakes the next if there is more
+  int groupThread = 0;  // one sleeping thread of those that only read groups of files
 };
 
 // What the program is done with: closed and freed on a thread, in batches.
@@ -392,13 +400,16 @@ unsigned processorsToRunOn() {
   return count;
 }
 
-// Up to eight: on a tree, where they list and sort the directories as well
-// as read the files, six or eight keep ahead of the program, and four do
-// not (measured with 4 to 14 on trees and large directories).
+// Up to eleven, of which up to eight list directories: on a tree, where
+// they list and sort the directories as well as read the files, six or
+// eight keep ahead of the program, four do not, and more were slower; in a
+// directory of 100,000 files eight did not keep up with the program, and
+// eleven took an eighth less time (measured with 4 to 14).
+constexpr int listingThreadsMost = 8;
 int threadsTheHostAllows() {
   static const int count = [] {
     unsigned cores = processorsToRunOn();
-    return cores <= 1 ? 0 : int(std::min(cores - 1, 8u));
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 11u));
   }();
   return count;
 }
@@ -427,6 +438,9 @@ struct ReadAhead {
   std::vector<std::thread> workers;
   // Within the descriptors the host allows.
   size_t aheadFiles = aheadFilesMost;
+  // The room of the directory the program is in; lowered to half the window
+  // by a thread that has to share the program's descriptors.
+  std::atomic<size_t> frontFiles{aheadFilesMost / 2};
   size_t listedFiles = listedFilesMost;
 
   // --- Under the lock. It is held for a few hundred nanoseconds at a time,
@@ -434,6 +448,7 @@ struct ReadAhead {
   // piece of work.
   SpinningMutex lock;
   Condition workToDo;
+  Condition groupWorkToDo;  // for the threads that only read groups of files
   Condition workDone;
   std::deque<std::shared_ptr<Directory>> directories;  // in the program's order
   // The same directories by host path: looking one up is done for every list
@@ -464,6 +479,7 @@ struct ReadAhead {
   std::atomic<const FileItem*> programWants{nullptr};  // a file being read that the program waits for
   Look look;             // what the threads look for in the files they read
   std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
+  std::atomic<int> groupSleeping{0};  // of those that only read groups
   // Changed whenever there may be more for the threads to do: a thread
   // that looks out for work watches it, not the lock.
   std::atomic<unsigned> workGeneration{0};
@@ -509,7 +525,9 @@ struct ReadAhead {
   ~ReadAhead() { end(); }
 
   // What the program asks for, in its order.
-  int workerCount() const;
+  int workerCount() const;  // the threads that list directories (and read files)
+  int allThreads() const;
+  int groupThreadCount() const { return allThreads() - workerCount(); }
   void queueDirectory(const std::string& hostDirectory, const std::string& namePattern, int subdirectoryAttributes,
                       std::shared_ptr<const DirectoryListing> given = nullptr);
   void queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd);
@@ -545,8 +563,8 @@ struct ReadAhead {
     return asleep > 0 && asleep == workerCount();
   }
   void startWorkers();
-  void workLoop();
-  int nextWork(Work& work);
+  void workLoop(int groupsOnly);
+  int nextWork(Work& work, int groupsOnly);
   void doWork(std::unique_lock<SpinningMutex>& held, Work work);
   void listHere(std::unique_lock<SpinningMutex>& held, const std::shared_ptr<Directory>& d, int front);
   int windowRoom(const Directory& d, int front) const;
@@ -572,10 +590,13 @@ thread_local Wakes ReadAhead::wakes;
 void ReadAhead::wakeNow() {
   if (wakes.program) workDone.wakeOne();
   if (wakes.thread) workToDo.wakeOne();
+  if (wakes.groupThread) groupWorkToDo.wakeOne();
   wakes = Wakes{};
 }
 
-int ReadAhead::workerCount() const { return threadsAsked >= 0 ? threadsAsked : threadsTheHostAllows(); }
+int ReadAhead::allThreads() const { return threadsAsked >= 0 ? threadsAsked : threadsTheHostAllows(); }
+
+int ReadAhead::workerCount() const { return std::min(allThreads(), listingThreadsMost); }
 
 // Files of `d` read, and one of them taken or dropped: counted in the
 // window and in the directory's own share of it.
@@ -634,14 +655,15 @@ void ReadAhead::drop(Directory& d, int now) {
 // files itself.
 int ReadAhead::windowRoom(const Directory& d, int front) const {
   if (filesHeld + filesComing < aheadFiles && bytesHeld < aheadBytes) return 1;
-  return front && d.held + d.coming < aheadFiles / 2 && d.heldBytes < aheadBytes / 2;
+  return front && d.held + d.coming < frontFiles && d.heldBytes < aheadBytes / 2;
 }
 
-int ReadAhead::nextWork(Work& work) {
+int ReadAhead::nextWork(Work& work, int groupsOnly) {
   while (dispatched < directories.size() && fullyDispatched(*directories[dispatched])) ++dispatched;
   for (size_t at = dispatched; at < directories.size() && at < aheadDirectories; ++at) {
     const std::shared_ptr<Directory>& d = directories[at];
     if (d->listing == State::queued) {
+      if (groupsOnly) continue;
       d->listing = State::working;
       work = Work{d, nullptr};
       work.front = at == 0;
@@ -802,7 +824,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
   wakes.program |= programWaits;
 }
 
-void ReadAhead::workLoop() {
+void ReadAhead::workLoop(int groupsOnly) {
   // Named, so that a profile or ps tells them from the program's own thread.
   pthread_setname_np(pthread_self(), "txtfind-ahead");
   // A table of descriptors of its own: eight threads opening and closing
@@ -817,6 +839,8 @@ void ReadAhead::workLoop() {
   Garbage batch;
   int lookedOut = 0;  // looked out for work since the last it found, in vain
   std::unique_lock<SpinningMutex> held(lock);
+  // Sharing the program's table, the files read ahead hold its descriptors.
+  if (!ownDescriptors && frontFiles > aheadFiles / 2) frontFiles = aheadFiles / 2;
   for (;;) {
     if (ending) return;
     if (garbage.size() >= garbageBatch) {
@@ -840,8 +864,8 @@ void ReadAhead::workLoop() {
       continue;
     }
     Work work;
-    if (!nextWork(work)) {
-      if (wakes.program || wakes.thread) {
+    if (!nextWork(work, groupsOnly)) {
+      if (wakes.program || wakes.thread || wakes.groupThread) {
         held.unlock();
         wakeNow();
         held.lock();
@@ -851,6 +875,13 @@ void ReadAhead::workLoop() {
       // while: in a walk the program queues a directory every few
       // microseconds, and one asleep must be woken, a system call of the
       // program's. What it finds is taken up under the lock, as always.
+      if (groupsOnly) {
+        ++groupSleeping;
+        if (programWaits) workDone.wakeOne();
+        groupWorkToDo.wait(held);
+        --groupSleeping;
+        continue;
+      }
       if (!lookedOut && idleSpinners.fetch_add(1, std::memory_order_relaxed) < idleSpinnersMost) {
         const unsigned seen = workGeneration.load(std::memory_order_relaxed);
         held.unlock();
@@ -875,8 +906,14 @@ void ReadAhead::workLoop() {
     // for each thread, and no thread woken for a directory or two that one
     // at work lists next (on a virtual machine a wake-up cost the waker
     // 20 to 50 us, and in a walk each thread was woken for one directory).
+    // Groups of files go first to the threads that only read groups, which
+    // leaves the others free for the listings to come.
     const int asleep = sleeping.load(std::memory_order_relaxed);
-    wakes.thread |= asleep && work.more > size_t(workerCount() - asleep) * work.perThread;
+    const int groupsAsleep = work.group ? groupSleeping.load(std::memory_order_relaxed) : 0;
+    if (groupsAsleep && work.more > 0)
+      wakes.groupThread = 1;
+    else
+      wakes.thread |= asleep && work.more > size_t(workerCount() - asleep) * work.perThread;
     lookedOut = 0;
     doWork(held, std::move(work));
   }
@@ -889,6 +926,7 @@ void ReadAhead::startWorkers() {
                              ? size_t(descriptors.rlim_cur)
                              : SIZE_MAX;
   aheadFiles = std::min(aheadFilesMost, allowed / 4);
+  frontFiles = ownTablesAsked ? frontFilesMost : aheadFiles / 2;
   listedFiles = std::min(listedFilesMost, allowed / 32);
   growDescriptorTable(allowed);
   // The threads take no signal: the program's handlers run on its own thread.
@@ -896,7 +934,7 @@ void ReadAhead::startWorkers() {
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   ending = 0;
-  for (int i = 0; i < workerCount(); ++i) workers.emplace_back([this] { workLoop(); });
+  for (int i = 0; i < allThreads(); ++i) workers.emplace_back([this, i] { workLoop(i >= workerCount()); });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -1136,7 +1174,7 @@ void ReadAhead::wakeForRoom() {
   countTaken();
   const int roomAfter = filesHeld <= aheadFiles / 2 && bytesHeld <= aheadBytes / 2;
   const int roomHere = current && !current->groups.empty() && !current->settled.load(std::memory_order_acquire) &&
-                       current->held <= aheadFiles / 4 && current->heldBytes <= aheadBytes / 4;
+                       current->held <= frontFiles / 2 && current->heldBytes <= aheadBytes / 4;
   if (roomAfter || roomHere) {
     WakeAfter after{*this};
     std::lock_guard<SpinningMutex> held(lock);
@@ -1301,6 +1339,7 @@ void ReadAhead::end() {
   }
   moreWork();
   workToDo.wakeAll();
+  groupWorkToDo.wakeAll();
   for (std::thread& worker : workers) worker.join();
   workers.clear();
   garbage.dispose();

@@ -50,7 +50,8 @@ void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t gen
 /// the program has written to it by then.
 void noteOutputFile(dev_t device, ino_t inode, int open);
 
-/// The threads that read ahead (0: none).
+/// The threads that list directories and read ahead (0: none); a few more
+/// may read the groups of a large directory's files.
 int readAheadThreadCount();
 
 /// Whether anything is read ahead (threads are asked for, or the host has

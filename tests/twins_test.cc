@@ -247,8 +247,9 @@ std::vector<TwinRun> twinRuns() {
 TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
   for (const TwinRun& twin : twinRuns()) {
     RunRecord plain = makeRun(twin, 0);
-    // With no thread, one, two, and as many as the host allows.
-    for (int threads : {0, 1, 2, -1}) {
+    // With no thread, one, two, ten (two of them reading only groups of
+    // files), and as many as the host allows.
+    for (int threads : {0, 1, 2, 10, -1}) {
       RunRecord fast = makeRun(twin, 1, threads);
       EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name << ", threads " << threads;
     }
