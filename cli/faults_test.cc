@@ -312,3 +312,42 @@ TEST(DescriptorLimit, aDirectoryOfManyFilesIsSearchedWithFewDescriptors) {
   for (size_t at = 0; (at = copy.find("FILE: C:\\D\\F", at)) != std::string::npos; ++at) ++headers;
   EXPECT_EQ(headers, size_t(files));
 }
+
+// A host that gives the program no thread at all (a limit on the user's
+// processes) has it search on its own thread: the same report and copy file
+// as with no thread asked for, where the failed start of one had ended the
+// program with an uncaught exception and left the walk's lists behind.
+TEST(ThreadLimit, aHostThatGivesNoThreadSearchesAllTheSame) {
+  TempDrive drive;
+  for (int i = 0; i < 40; ++i) drive.write("T/MANY/F" + std::to_string(i) + ".TXT", i % 7 ? "none\r\n" : "a main line\r\n");
+  for (int i = 0; i < 6; ++i) drive.write("T/D" + std::to_string(i) + "/A.TXT", "main " + std::to_string(i) + "\r\n");
+  drive.write("T/BIG.TXT", std::string(600000, 'x') + " main\r\n");
+  const std::vector<std::string> search = {"C:\\T\\*.TXT", "\"main\"", "-r", "//C:\\LIMITED.TXT"};
+  endReadAhead();
+  if (geteuid() == 0) {
+    if (!canBecomeNobody()) GTEST_SKIP() << "root here cannot become the user nobody";
+    nftw(drive.root().c_str(), chownEntry, 16, FTW_PHYS);
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+    rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(4);
+    setReadAheadThreads(4);
+    installScriptedMachine(0);
+    const int status = runTxtfind(search);
+    _exit(status == 0 ? 0 : 10 + status);
+  }
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  ASSERT_TRUE(WIFEXITED(childStatus)) << "ended by signal " << WTERMSIG(childStatus);
+  EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+  setReadAheadThreads(0);
+  installScriptedMachine(0);
+  EXPECT_EQ(runTxtfind({"C:\\T\\*.TXT", "\"main\"", "-r", "//C:\\PLAIN.TXT"}), 0);
+  setReadAheadThreads(-1);
+  const std::string limited = drive.read("LIMITED.TXT");
+  EXPECT_NE(limited.find("FILE: C:\\T\\MANY\\F35.TXT"), std::string::npos);
+  EXPECT_EQ(limited, drive.read("PLAIN.TXT"));
+  EXPECT_FALSE(drive.exists("DRCT$$$$.DAT"));
+}

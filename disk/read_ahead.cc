@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -934,7 +935,19 @@ void ReadAhead::startWorkers() {
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   ending = 0;
-  for (int i = 0; i < allThreads(); ++i) workers.emplace_back([this, i] { workLoop(i >= workerCount()); });
+  const int wanted = allThreads(), listing = workerCount();
+  int started = 0;
+  // A host out of threads (a limit on the user's processes) gives as many
+  // as it gives, or none: the program does the rest of the work itself. The
+  // threads wait for the lock, held here, before they look at the count.
+  try {
+    for (; started < wanted; ++started) {
+      const int groupsOnly = started >= listing;
+      workers.emplace_back([this, groupsOnly] { workLoop(groupsOnly); });
+    }
+  } catch (const std::system_error&) {
+    threadsAsked = started;
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "disk/spinning_lock.h"
@@ -171,7 +172,12 @@ struct Windows {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    for (int i = 0; i < count; ++i) workers.emplace_back([this] { workLoop(); });
+    // (A host out of threads gives fewer, or none: the program reads each
+    // window no thread has begun.)
+    try {
+      for (int i = 0; i < count; ++i) workers.emplace_back([this] { workLoop(); });
+    } catch (const std::system_error&) {
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
