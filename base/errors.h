@@ -2,6 +2,7 @@
 // program and restarting the dialogue.
 #pragma once
 
+#include <new>
 #include <string>
 
 /// Run-time error numbers. The recovery tells 7, 53, 71 and 76 apart and
@@ -35,6 +36,13 @@ constexpr int exitReaderGone = 141;
 struct RunTimeError {
   int number;
   std::string detail;
+};
+
+/// Run-time error 7, thrown where the host has no memory left for an
+/// allocation: it is a bad_alloc too, for the library code it passes.
+struct MemoryShort : RunTimeError, std::bad_alloc {
+  // The detail fits in the string itself: nothing more is allocated.
+  MemoryShort() : RunTimeError{errorOutOfMemory, "out of memory"} {}
 };
 
 /// Thrown to end the program with `status`; caught only by the program's entry.

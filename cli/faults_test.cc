@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "cli/txtfind_run.h"
 #include "disk/read_ahead.h"
 #include "tests/support/scripted_machine.h"
@@ -351,3 +352,40 @@ TEST(ThreadLimit, aHostThatGivesNoThreadSearchesAllTheSame) {
   EXPECT_EQ(limited, drive.read("PLAIN.TXT"));
   EXPECT_FALSE(drive.exists("DRCT$$$$.DAT"));
 }
+
+// A host that refuses the memory a search needs (here a list line of 20 MB
+// under a limit on the address space) ends txtfind with its out-of-memory
+// message and status 2, where the refusal had aborted it. Sanitizers map
+// far more than any such limit allows: there the test has nothing to run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) { GTEST_SKIP() << "under a sanitizer"; }
+#else
+TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) {
+  TempDrive drive;
+  drive.write("L.LST", "C:\\" + std::string(20 << 20, 'A') + "\r\nC:\\X.TXT\r\n");
+  drive.write("X.TXT", "main\r\n");
+  endReadAhead();
+  pid_t child = fork();
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      fclose(statm);
+    }
+    if (pages <= 0) _exit(3);
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (48u << 20);
+    rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+    setReadAheadThreads(0);
+    ScriptedBackend& machine = installScriptedMachine(0);
+    const int status = runTxtfind({"-C:\\L.LST", "\"main\""});
+    int said = 0;
+    for (const std::string& line : machine.output) said |= line == "NOT ENOUGH MEMORY TO RUN";
+    _exit(status != exitFailure ? 10 + status : said ? 0 : 5);
+  }
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  ASSERT_TRUE(WIFEXITED(childStatus)) << "ended by signal " << WTERMSIG(childStatus);
+  EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+}
+#endif

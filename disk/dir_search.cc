@@ -200,14 +200,17 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     close(fd);
     return keepLast(lastListing);
   }
-  std::shared_ptr<Listing> listing = startDirectoryListing(directory.host, info);
-  // A large directory is named and ordered on helpers while it is read.
-  if (!listInParts(fd, *listing, readAheadThreadCount())) {
-    int error = errno;
+  std::shared_ptr<Listing> listing;
+  try {
+    listing = startDirectoryListing(directory.host, info);
+  } catch (const RunTimeError&) {
     close(fd);
-    raiseListingError(directory, error);
+    throw;
   }
+  // The listing closes the directory from here on, a failure included.
   listing->fd = fd;
+  // A large directory is named and ordered on helpers while it is read.
+  if (!listInParts(fd, *listing, readAheadThreadCount())) raiseListingError(directory, errno);
   return keepLast(std::move(listing));
 }
 

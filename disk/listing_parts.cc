@@ -10,15 +10,18 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
 #include "disk/host_directory.h"
 
 namespace {
@@ -161,6 +164,9 @@ int listInParts(int fd, DirectoryListing& listing, int helpers) {
   std::vector<DirectoryListing> parts(count);
   for (DirectoryListing& part : parts) part.directory = listing.directory;
   std::vector<std::thread> threads;
+  // A helper the host gives no memory fails the listing, as the program's
+  // own naming would: a part missing would be entries missing.
+  std::atomic<int> memoryShort{0};
   {
     // The helpers take no signal: the program's handlers run on its own thread.
     sigset_t all, previous;
@@ -169,20 +175,35 @@ int listInParts(int fd, DirectoryListing& listing, int helpers) {
     // (A host out of threads has the blocks named here, once read.)
     try {
       for (DirectoryListing& part : parts)
-        threads.emplace_back([&blocks, &part] {
+        threads.emplace_back([&blocks, &part, &memoryShort] {
           pthread_setname_np(pthread_self(), "txtfind-list");
-          makePart(blocks, part);
+          try {
+            makePart(blocks, part);
+          } catch (const std::bad_alloc&) {
+            memoryShort = 1;
+          }
         });
     } catch (const std::system_error&) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
-  blocks.put(std::move(first));
-  for (; got > 0; got = readDirectoryBlock(fd, block)) blocks.put(std::vector<char>(block, block + got));
-  const int error = errno;
-  blocks.end();
-  if (threads.empty()) makePart(blocks, parts.front());
-  for (std::thread& thread : threads) thread.join();
+  const auto joinAll = [&] {
+    blocks.end();
+    for (std::thread& thread : threads) thread.join();
+  };
+  int error = 0;
+  try {
+    blocks.put(std::move(first));
+    for (; got > 0; got = readDirectoryBlock(fd, block)) blocks.put(std::vector<char>(block, block + got));
+    error = errno;
+    blocks.end();
+    if (threads.empty()) makePart(blocks, parts.front());
+  } catch (...) {
+    joinAll();
+    throw;
+  }
+  joinAll();
+  if (memoryShort) throw MemoryShort{};
   if (got < 0) {
     errno = error;
     return 0;

@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -916,7 +917,14 @@ void ReadAhead::workLoop(int groupsOnly) {
     else
       wakes.thread |= asleep && work.more > size_t(workerCount() - asleep) * work.perThread;
     lookedOut = 0;
-    doWork(held, std::move(work));
+    // A piece of work the host gives no memory for is left undone: the
+    // program waits for it no longer than for a thread held up, and does
+    // it itself at its turn (where the host's refusal is its error 7).
+    try {
+      doWork(held, std::move(work));
+    } catch (const std::bad_alloc&) {
+      if (!held.owns_lock()) held.lock();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -32,6 +33,7 @@ struct Slot {
   SlotState state = SlotState::empty;
   int64_t index = 0;
   int abandoned = 0;  // the program read the window itself: the thread lets its read go
+  int failed = 0;     // the host gave the thread no memory for it: the program reads the file itself
   ReadWindow window;
 };
 
@@ -134,12 +136,21 @@ struct Windows {
       const int more = sleeping > 0 && claimable();
       held.unlock();
       if (more) workToDo.wakeOne();
-      ReadWindow window = readWindow(std::move(r));
+      ReadWindow window;
+      int failed = 0;
+      try {
+        window = readWindow(std::move(r));
+      } catch (const std::bad_alloc&) {
+        failed = 1;
+      }
       held.lock();
       --reading;
       if (slot.abandoned) {
         if (spares.size() < size_t(slotCount)) spares.push_back(std::move(window.bytes));
         slot = Slot{};
+      } else if (failed) {
+        slot.state = SlotState::done;
+        slot.failed = 1;
       } else {
         slot.window = std::move(window);
         slot.state = SlotState::done;
@@ -215,7 +226,17 @@ struct Windows {
       }
       Reading r = readingOf(index);
       held.unlock();
-      out = readWindow(std::move(r));
+      try {
+        out = readWindow(std::move(r));
+      } catch (...) {
+        // (The window's slot is free again: a reset waits for no read.)
+        held.lock();
+        if (unclaimed) {
+          --reading;
+          slot = Slot{};
+        }
+        throw;
+      }
       held.lock();
       if (unclaimed) {
         --reading;
@@ -232,6 +253,10 @@ struct Windows {
       windowDone.wait(held);
     }
     programWaits = 0;
+    if (slot.failed) {
+      reset(held);
+      return 0;
+    }
     out = std::move(slot.window);
     slot = Slot{};
     ++first;

@@ -51,7 +51,7 @@ namespace {
 void passOverFailedOpen(const std::string& path, const RunTimeError& error, int checked) {
   if (!checked && error.number == errorFileNotFound) return;  // gone since its listing
   if (checked && passedOverSilently(error)) reportUnreadableFile(path, error);
-  else if (isPathError(error.number)) recoverFromError(error);
+  else if (isPathError(error.number) || error.number == errorOutOfMemory) recoverFromError(error);
   else reportUnreadableFile(path, error);
 }
 

@@ -55,8 +55,9 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
     // The entries a listing under mask 10h gives whose attributes are
     // exactly 10h, without looking at the files.
     names = plainSubdirectories(directory, identity);
-  } catch (const RunTimeError&) {
-    if (!mayLeaveOut) throw;
+  } catch (const RunTimeError& error) {
+    // (A host out of memory is no directory to leave out.)
+    if (!mayLeaveOut || error.number == errorOutOfMemory) throw;
     return;
   }
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
