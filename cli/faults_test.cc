@@ -357,7 +357,12 @@ TEST(ThreadLimit, aHostThatGivesNoThreadSearchesAllTheSame) {
 // under a limit on the address space) ends txtfind with its out-of-memory
 // message and status 2, where the refusal had aborted it. Sanitizers map
 // far more than any such limit allows: there the test has nothing to run.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TXTFIND_UNDER_A_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TXTFIND_UNDER_A_SANITIZER)
 TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) { GTEST_SKIP() << "under a sanitizer"; }
 #else
 TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) {
