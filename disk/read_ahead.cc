@@ -944,6 +944,7 @@ void ReadAhead::startWorkers() {
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   ending = 0;
   const int wanted = allThreads(), listing = workerCount();
+  workers.reserve(size_t(wanted));
   int started = 0;
   // A host out of threads (a limit on the user's processes) gives as many
   // as it gives, or none: the program does the rest of the work itself. The
