@@ -24,16 +24,32 @@ constexpr int lastOrdinaryStatus = 128;
 std::string versionLine(const std::string& program) { return program + " " + TXTFIND_VERSION; }
 
 void shutDownRun(int& status) {
-  try {
-    closeAllFiles();
-  } catch (const RunTimeError& error) {
-    reportHostFailure(error);
-    status = exitFailure;
-  }
-  if (status > lastOrdinaryStatus) tempListsAtEnd(ListsEnd::runCutShort);
-  if (!settings.interactive && backend().screenTakenOver()) clearStatusRow();
-  endReadAhead();
-  releaseTempLists();
-  finishPlainOutput();
+  // Each step is made whatever the one before it did: a host with no
+  // memory left (run-time error 7 from any allocation) still gets its
+  // lists removed and its terminal back.
+  auto step = [&status](auto work) {
+    try {
+      work();
+    } catch (const RunTimeError&) {
+      status = exitFailure;
+    }
+  };
+  step([&] {
+    try {
+      closeAllFiles();
+    } catch (const RunTimeError& error) {
+      status = exitFailure;
+      reportHostFailure(error);
+    }
+  });
+  step([&] {
+    if (status > lastOrdinaryStatus) tempListsAtEnd(ListsEnd::runCutShort);
+  });
+  step([&] {
+    if (!settings.interactive && backend().screenTakenOver()) clearStatusRow();
+  });
+  step([] { endReadAhead(); });
+  step([] { releaseTempLists(); });
+  step([] { finishPlainOutput(); });
   backend().endSession();
 }
