@@ -65,6 +65,10 @@ void installSignalHandlers() {
   action.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // A file written past the host's limit on file sizes (ulimit -f) fails
+  // its write with EFBIG, a write error the recovery names, where the
+  // signal ended the program with its screen and its lists left as they were.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void noteHangup() {
