@@ -1,8 +1,11 @@
 // Signal handling. INT, TERM, HUP and QUIT only raise a flag: the program
 // ends at its next look at the keyboard (at least once per 70-byte piece),
-// which closes the copy file whole and puts the terminal back. A second
-// such signal (a repeated hang-up excepted), or a fatal one, puts the
-// terminal back at once and ends.
+// which closes the copy file whole and puts the terminal back. So do the
+// other signals whose default is to end a program (USR1, USR2, ALRM,
+// VTALRM, XCPU, PWR): the programs set no timer and take no user signal,
+// so any of them is a request to end. A second such signal (a repeated
+// hang-up excepted), or a fatal one, puts the terminal back at once and
+// ends.
 #include "host/host_signals.h"
 
 #include <csignal>
@@ -60,10 +63,11 @@ void installSignalHandlers() {
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_handler = onEndRequest;  // no SA_RESTART: a blocked read returns EINTR
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGPWR})
+    sigaction(sig, &action, nullptr);
   action.sa_handler = onFatal;
   action.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS}) sigaction(sig, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   // A file written past the host's limit on file sizes (ulimit -f) fails
   // its write with EFBIG, a write error the recovery names, where the
