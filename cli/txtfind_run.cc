@@ -123,29 +123,33 @@ void txtfindMainFlow(const std::string& tail, const std::string& place,
 int runTxtfind(const std::vector<std::string>& arguments) {
   settings = RunSettings{};
   int status = exitFailure;
-  RunShutdown shutdown{status};
-  try {
+  {
+    // The shutdown may still meet a failure (the report's last write
+    // refused): it sets the status before the status is returned.
+    RunShutdown shutdown{status};
     try {
-      // The two words every Unix tool knows; no DOS place starts with "--".
-      if (!arguments.empty() && arguments[0] == "--help") showUsage(1);
-      if (!arguments.empty() && arguments[0] == "--version") {
-        writeLineText(versionLine("txtfind"));
-        endProgram(exitFound);
+      try {
+        // The two words every Unix tool knows; no DOS place starts with "--".
+        if (!arguments.empty() && arguments[0] == "--help") showUsage(1);
+        if (!arguments.empty() && arguments[0] == "--version") {
+          writeLineText(versionLine("txtfind"));
+          endProgram(exitFound);
+        }
+        std::vector<LackingCharacter> lacking;
+        std::string tail = commandTail(arguments, &lacking);
+        txtfindMainFlow(tail, placeOf(arguments, tail), lacking);
+      } catch (const RunTimeError& error) {
+        recoverFromError(error);
+        // Passed over with nothing left to go on with: the failed step was
+        // the one the run needed.
+        reportHostFailure(error);
+        endProgram(exitFailure);
       }
-      std::vector<LackingCharacter> lacking;
-      std::string tail = commandTail(arguments, &lacking);
-      txtfindMainFlow(tail, placeOf(arguments, tail), lacking);
-    } catch (const RunTimeError& error) {
-      recoverFromError(error);
-      // Passed over with nothing left to go on with: the failed step was
-      // the one the run needed.
-      reportHostFailure(error);
-      endProgram(exitFailure);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    } catch (const RunTimeError&) {
+      status = exitFailure;  // an error inside the recovery stops the program
     }
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  } catch (const RunTimeError&) {
-    status = exitFailure;  // an error inside the recovery stops the program
   }
   return status;
 }

@@ -23,10 +23,27 @@ constexpr size_t pendingWrite = 1 << 16;
 char pending[pendingWrite + 1024];
 size_t pendingSize = 0;
 int readerGone = 0;
+// The host's reason when it refused the report for another cause than a
+// reader gone (a full disk, a closed output): that is a failure to name,
+// not a quiet end. 0 when none (or named already).
+int writeFailure = 0;
+
+void noteWriteFailed() {
+  readerGone = 1;
+  if (errno != EPIPE && errno != EINTR && !writeFailure) writeFailure = errno;
+}
+
+// Raises the run-time error of a report the host refused, once.
+void raiseWriteFailure() {
+  if (!writeFailure) return;
+  const int error = writeFailure;
+  writeFailure = 0;
+  raiseError(errorDeviceIo, std::string("standard output: ") + std::strerror(error));
+}
 
 void flushPending() {
   if (pendingSize == 0) return;
-  if (!readerGone && !writeAll(STDOUT_FILENO, std::string_view(pending, pendingSize))) readerGone = 1;
+  if (!readerGone && !writeAll(STDOUT_FILENO, std::string_view(pending, pendingSize))) noteWriteFailed();
   pendingSize = 0;
 }
 
@@ -35,7 +52,7 @@ void appendPending(std::string_view cp437) {
   if (3 * cp437.size() + 2 > sizeof pending) {  // longer than any row: written alone
     std::string utf8;
     appendGlyphsAsUtf8(utf8, cp437);
-    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) readerGone = 1;
+    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) noteWriteFailed();
     return;
   }
   pendingSize = size_t(glyphsAsUtf8(cp437, pending + pendingSize) - pending);
@@ -45,7 +62,7 @@ void appendPending(std::string_view cp437) {
 void appendPendingUtf8(std::string_view utf8) {
   if (pendingSize + utf8.size() + 2 > sizeof pending) flushPending();
   if (utf8.size() + 2 > sizeof pending) {
-    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) readerGone = 1;
+    if (!readerGone && !writeAll(STDOUT_FILENO, utf8)) noteWriteFailed();
     return;
   }
   std::memcpy(pending + pendingSize, utf8.data(), utf8.size());
@@ -57,7 +74,10 @@ void appendPendingUtf8(std::string_view utf8) {
 bool writeAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    if (done > 0 && interruptPending()) return false;
+    if (done > 0 && interruptPending()) {
+      errno = EINTR;
+      return false;
+    }
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       // A signal that asks the program to end must not wait on a reader
@@ -102,7 +122,10 @@ void PipeBackend::waitTicks(long count) {
   sleepTicks(count);
 }
 
-void PipeBackend::flushVideo() { flushPending(); }
+void PipeBackend::flushVideo() {
+  flushPending();
+  raiseWriteFailure();
+}
 
 void PipeBackend::writePlainLine(std::string_view cp437) { writePlainLineParts(cp437, {}, {}); }
 
@@ -151,6 +174,7 @@ void PipeBackend::endPlainLine() {
     // Nobody reads the report any more (txtfind ... | head): stop searching,
     // as a program killed by the broken pipe would.
     if (readerGone) {
+      raiseWriteFailure();
       if (int status = signalEndStatus()) endProgram(status);
       endProgram(exitReaderGone);
     }

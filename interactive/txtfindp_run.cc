@@ -20,24 +20,28 @@ int runTxtfindp() {
   // Every page of the dialogue, and of a search's pauses, needs 24 rows.
   setRowsNeeded(24);
   int status = exitFailure;
-  RunShutdown shutdown{status};
-  try {
-    for (;;) {
-      try {
+  {
+    // The shutdown may still meet a failure (the report's last write
+    // refused): it sets the status before the status is returned.
+    RunShutdown shutdown{status};
+    try {
+      for (;;) {
         try {
-          restartDialogue();
-        } catch (const RunTimeError& error) {
-          // Passed over with nothing of the pass left to go on with: the
-          // dialogue starts again.
-          recoverFromError(error);
+          try {
+            restartDialogue();
+          } catch (const RunTimeError& error) {
+            // Passed over with nothing of the pass left to go on with: the
+            // dialogue starts again.
+            recoverFromError(error);
+          }
+        } catch (const DialogueRestart&) {
         }
-      } catch (const DialogueRestart&) {
       }
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    } catch (const RunTimeError&) {
+      status = exitFailure;  // an error inside the recovery stops the program
     }
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  } catch (const RunTimeError&) {
-    status = exitFailure;  // an error inside the recovery stops the program
   }
   return status;
 }

@@ -30,8 +30,12 @@ void shutDownRun(int& status) {
   auto step = [&status](auto work) {
     try {
       work();
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
       status = exitFailure;
+      try {
+        reportHostFailure(error);
+      } catch (const RunTimeError&) {
+      }
     }
   };
   step([&] {
@@ -51,5 +55,8 @@ void shutDownRun(int& status) {
   step([] { endReadAhead(); });
   step([] { releaseTempLists(); });
   step([] { finishPlainOutput(); });
+  // What is left of a report through a pipe goes out here, where a host
+  // that refuses it is still named.
+  step([] { backend().flushVideo(); });
   backend().endSession();
 }

@@ -1,8 +1,8 @@
 # Through a pipe: the report as plain UTF-8 lines (a file's bytes shown as
 # their code page 437 glyphs), a malformed TXTFIND_DRIVES
 # refused at the start with one line on standard error, a reader that
-# stops early ending the search quietly, and a copy file past the host's
-# limit on file sizes.
+# stops early ending the search quietly, a report the host refuses, and a
+# copy file past the host's limit on file sizes.
 set -u
 TXTFIND=$(realpath "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/txtfind-pipe.XXXXXX")
@@ -62,6 +62,23 @@ for i in $(seq 1 200000); do echo "main line $i"; done > "$WORK/drive/MANY.TXT"
 first=$(TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\MANY.TXT' '"main"' 2>"$WORK/err" | head -1)
 [ "$first" = "$(printf '─%.0s' {1..50})" ] || fail "head -1 read '$first'"
 [ ! -s "$WORK/err" ] || fail "a reader that stopped gave an error: $(cat "$WORK/err")"
+
+# A report the host refuses (a full disk, a closed output) is named on
+# standard error and ends with status 2, where the search said 0 with its
+# report lost; a reader that stops (above) is no such failure.
+for way in full closed; do
+  if [ "$way" = full ]; then
+    TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' >/dev/full 2>"$WORK/err"
+  else
+    TXTFIND_DRIVES="C=$WORK/drive" "$TXTFIND" 'C:\NOTES\A.TXT' '"main"' >&- 2>"$WORK/err"
+  fi
+  status=$?
+  [ "$status" = 2 ] || fail "a $way output gave status $status, not 2"
+  case "$(cat "$WORK/err")" in
+    "txtfind: standard output: "*) ;;
+    *) fail "a $way output gave on standard error: $(cat "$WORK/err")" ;;
+  esac
+done
 
 # A copy file that would pass the host's limit on file sizes (ulimit -f)
 # fails its write as a full disk does: one line on standard error naming
