@@ -164,16 +164,21 @@ void writeTree(const TempDrive& drive) {
 struct DirectoryFault {
   const char* what;
   void (*strike)(const TempDrive&, const std::string&);
+  const char* named;  // what standard error says of the directory struck, "" for nothing
 };
 
 const DirectoryFault directoryFaults[] = {
     {"removed", [](const TempDrive& d, const std::string& dir) {
        nftw(d.host(dir).c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); },
             16, FTW_DEPTH | FTW_PHYS);
-     }},
-    {"made unreadable", [](const TempDrive& d, const std::string& dir) { chmod(d.host(dir).c_str(), 0); }},
+     },
+     ""},
+    {"made unreadable", [](const TempDrive& d, const std::string& dir) { chmod(d.host(dir).c_str(), 0); },
+     "txtfind: C:\\DOCS\\A1\\DEEP: Permission denied"},
 };
 
+// A directory gone is left out without a word; one the host will not list
+// is left out and named, as rg and grep name it.
 TEST_F(Faults, aDirectoryRemovedOrMadeUnreadableWhileTheWalkRunsIsLeftOut) {
   for (const DirectoryFault& fault : directoryFaults) {
     writeTree(drive);
@@ -183,13 +188,28 @@ TEST_F(Faults, aDirectoryRemovedOrMadeUnreadableWhileTheWalkRunsIsLeftOut) {
       m.runAt(0, [&] { fault.strike(drive, "DOCS/A1/DEEP"); });
     });
     EXPECT_EQ(outcome.status, 0) << fault.what;
-    EXPECT_TRUE(outcome.errors.empty()) << fault.what << ": " << ::testing::PrintToString(outcome.errors);
+    const std::vector<std::string> named =
+        *fault.named ? std::vector<std::string>{fault.named} : std::vector<std::string>{};
+    EXPECT_EQ(outcome.errors, named) << fault.what;
     EXPECT_EQ(fileHeaders(outcome.output),
               (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\A1\\C.TXT", "C:\\DOCS\\B\\E.TXT"}))
         << fault.what;
     for (const char* list : {"DRCT$$$$.DAT", "DRCT$$$2.DAT", "DRCT$$$3.DAT"}) EXPECT_FALSE(drive.exists(list)) << list;
     chmod(drive.host("DOCS/A1/DEEP").c_str(), 0755);
   }
+}
+
+// A search that found nothing but left a directory out cannot say so with
+// the status of "not found": it ends with 2, the directory named.
+TEST_F(Faults, aSearchThatLeftADirectoryOutAndFoundNothingEndsWithStatus2) {
+  writeTree(drive);
+  chmod(drive.host("DOCS/A1/DEEP").c_str(), 0);
+  Outcome outcome = runAsUser(drive, {"C:\\DOCS\\*.TXT", "\"zebra\"", "-r"});
+  chmod(drive.host("DOCS/A1/DEEP").c_str(), 0755);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.errors, std::vector<std::string>{"txtfind: C:\\DOCS\\A1\\DEEP: Permission denied"});
+  EXPECT_EQ(fileHeaders(outcome.output),
+            (std::vector<std::string>{"C:\\DOCS\\A.TXT", "C:\\DOCS\\A1\\C.TXT", "C:\\DOCS\\B\\E.TXT"}));
 }
 
 TEST_F(Faults, aListedDirectoryRemovedBeforeItsTurnIsThePathErrorOfTheSearch) {

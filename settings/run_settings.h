@@ -51,6 +51,9 @@ struct ScanState {
   int64_t copyMark = 0;
   // Whether any file of this run had a report line; decides the exit status.
   int anyMatchFound = 0;
+  // Whether the walk left out a directory that it could not list (named on
+  // standard error): a run that found nothing then cannot say "not found".
+  int directoryLeftOut = 0;
   // Files the per-file driver has begun in this run: the number by which a
   // test's script meets the search at a file.
   int64_t filesSearched = 0;

@@ -13,7 +13,10 @@
 #include "settings/run_settings.h"
 #include "targets/temp_lists.h"
 
-int searchEndStatus() { return settings.scan.anyMatchFound ? exitFound : exitNotFound; }
+int searchEndStatus() {
+  if (settings.scan.anyMatchFound) return exitFound;
+  return settings.scan.directoryLeftOut ? exitFailure : exitNotFound;
+}
 
 void endSearch(SearchEnd how) {
   clearStatusRow();

@@ -31,6 +31,13 @@ bool fitsOnALine(const std::string& name) {
   return name.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos;
 }
 
+// A directory of the tree that the walk could not take: named on standard
+// error, and the run may not end as having found nothing.
+void leaveOut(const RunTimeError& error) {
+  reportHostFailure(error);
+  settings.scan.directoryLeftOut = 1;
+}
+
 constexpr size_t listingsAhead = 128;
 
 // The walk's state between the levels.
@@ -58,12 +65,24 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
   } catch (const RunTimeError& error) {
     // (A host out of memory is no directory to leave out.)
     if (!mayLeaveOut || error.number == errorOutOfMemory) throw;
+    // A directory gone since its parent was listed leaves nothing to
+    // search; one the host refuses to list (no permission, a read error)
+    // is left out, and the user is told, as for a file that cannot be read.
+    if (error.number != errorPathNotFound) leaveOut(error);
     return;
   }
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
   walk.places.push_back(directory.substr(0, directory.size() - 1) + walk.spec);
-  for (const std::string& name : names)
-    if (fitsOnALine(name)) writeLine(next, directory, name + "\\*.*");
+  for (const std::string& name : names) {
+    if (fitsOnALine(name)) {
+      writeLine(next, directory, name + "\\*.*");
+      continue;
+    }
+    // (Named with its line breaks shown as "?", on the one line they would break.)
+    std::string shown = directory + name;
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; }, '?');
+    leaveOut(RunTimeError{errorBadFileName, shown + ": a name with a line break, left out of the tree list"});
+  }
 }
 
 // Merges the level's places into the sorted run.
