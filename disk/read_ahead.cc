@@ -873,10 +873,7 @@ void ReadAhead::workLoop(int groupsOnly) {
         held.lock();
         continue;
       }
-      // Before it sleeps, a thread (one or two of them) looks out for more a
-      // while: in a walk the program queues a directory every few
-      // microseconds, and one asleep must be woken, a system call of the
-      // program's. What it finds is taken up under the lock, as always.
+      // One that only reads groups sleeps until it is woken for them.
       if (groupsOnly) {
         ++groupSleeping;
         if (programWaits) workDone.wakeOne();
@@ -884,6 +881,10 @@ void ReadAhead::workLoop(int groupsOnly) {
         --groupSleeping;
         continue;
       }
+      // Before it sleeps, a thread (one or two of them) looks out for more a
+      // while: in a walk the program queues a directory every few
+      // microseconds, and one asleep must be woken, a system call of the
+      // program's. What it finds is taken up under the lock, as always.
       if (!lookedOut && idleSpinners.fetch_add(1, std::memory_order_relaxed) < idleSpinnersMost) {
         const unsigned seen = workGeneration.load(std::memory_order_relaxed);
         held.unlock();

@@ -226,22 +226,22 @@ struct Windows {
       }
       Reading r = readingOf(index);
       held.unlock();
-      try {
-        out = readWindow(std::move(r));
-      } catch (...) {
-        // (The window's slot is free again: a reset waits for no read.)
+      // Its slot is free again once the read is over, a failed one included:
+      // a reset waits for no read.
+      const auto readOver = [&] {
         held.lock();
         if (unclaimed) {
           --reading;
           slot = Slot{};
         }
+      };
+      try {
+        out = readWindow(std::move(r));
+      } catch (...) {
+        readOver();
         throw;
       }
-      held.lock();
-      if (unclaimed) {
-        --reading;
-        slot = Slot{};
-      }
+      readOver();
       ++first;
       const int wake = sleeping > 0 && claimable();
       held.unlock();

@@ -38,14 +38,7 @@ void shutDownRun(int& status) {
       }
     }
   };
-  step([&] {
-    try {
-      closeAllFiles();
-    } catch (const RunTimeError& error) {
-      status = exitFailure;
-      reportHostFailure(error);
-    }
-  });
+  step([] { closeAllFiles(); });
   step([&] {
     if (status > lastOrdinaryStatus) tempListsAtEnd(ListsEnd::runCutShort);
   });

@@ -27,9 +27,9 @@ namespace {
 
 // A name that would break the line it is written on (a host name may hold
 // any byte) cannot be a DOS directory: the walk passes it over.
-bool fitsOnALine(const std::string& name) {
-  return name.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos;
-}
+bool breaksALine(char c) { return c == '\r' || c == '\n' || c == '\x1A'; }
+
+bool fitsOnALine(const std::string& name) { return std::none_of(name.begin(), name.end(), breaksALine); }
 
 // A directory of the tree that the walk could not take: named on standard
 // error, and the run may not end as having found nothing.
@@ -80,7 +80,7 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
     }
     // (Named with its line breaks shown as "?", on the one line they would break.)
     std::string shown = directory + name;
-    std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; }, '?');
+    std::replace_if(shown.begin(), shown.end(), breaksALine, '?');
     leaveOut(RunTimeError{errorBadFileName, shown + ": a name with a line break, left out of the tree list"});
   }
 }
