@@ -157,7 +157,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   if (turn && lastListing && lastListing->settled && lastListing->directory == directory.host) return lastListing;
   // As the walk of a tree listed it. With no thread to read its files, the
   // look at the directory opens it, for the files to be opened in it.
-  std::shared_ptr<Listing> walked = walking ? nullptr : takeWalkListing(directory.host);
+  std::shared_ptr<Listing> walked = walking ? nullptr : takeWalkListing(pattern, directory.host);
   if (walked && !readAheadAvailable()) {
     struct stat opened;
     const int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -324,7 +324,7 @@ void readAheadPlace(const std::string& place) {
   std::string directory = hostDirectoryAsSpelled(place, namePattern);
   if (directory.empty()) return;
   // Listed by the walk: only its files are read ahead.
-  if (std::shared_ptr<const Listing> walked = comingWalkListing(directory))
+  if (std::shared_ptr<const Listing> walked = comingWalkListing(place, directory))
     readAheadListedFiles(directory, namePattern, std::move(walked));
   else
     readAheadDirectory(directory, namePattern);
@@ -337,13 +337,14 @@ void readAheadSubdirectories(const std::string& listing) {
   if (!directory.empty()) readAheadListing(directory);
 }
 
-std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity) {
+std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity,
+                                             std::shared_ptr<DirectoryListing>* listed) {
   std::string pattern = directory;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
   std::string namePattern;
   std::shared_ptr<Listing> listing = listingOf(pattern, namePattern, 1);
   identity = listing->identity;
-  keepWalkListing(listing);
+  if (listed) *listed = listing;
   std::vector<std::string> names;
   std::vector<const Entry*> subdirectories;
   // The directories come first in the listing; a file's attributes are

@@ -2,10 +2,12 @@
 // attribute mask, with the attributes that DOS gives host entries.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "disk/attributes.h"
+#include "disk/directory_listing.h"
 #include "disk/read_ahead.h"
 
 /// Starts a new search: the first entry (name only) that matches `pattern`
@@ -40,6 +42,8 @@ void readAheadSubdirectories(const std::string& listing);
 /// "C:\\DOCS\\") whose attributes are exactly 10h (a directory that is not
 /// hidden, system, read-only or archive), in the order the directory search
 /// returns them; `identity` is set to the host's identity (device and inode)
-/// of the directory, so that one reached twice is known. Raises 76 or 71 for
+/// of the directory, so that one reached twice is known, and `listed`, when
+/// given, to the listing (for the search of its place). Raises 76 or 71 for
 /// a missing directory or drive.
-std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity);
+std::vector<std::string> plainSubdirectories(const std::string& directory, std::string& identity,
+                                             std::shared_ptr<DirectoryListing>* listed = nullptr);

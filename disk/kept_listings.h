@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "disk/directory_listing.h"
 
@@ -13,17 +14,28 @@
 /// plain twin of this).
 void setKeepWalkListings(int on);
 
-/// Keeps `listing`, made by a walk, for the search of its directory, while
-/// the listings kept fill less than a bounded number of bytes.
-void keepWalkListing(const std::shared_ptr<DirectoryListing>& listing);
+/// A listing made by a walk, and the place (the line of the tree list,
+/// "C:\\DOCS\\*.TXT") whose search it is kept for.
+struct WalkPlace {
+  std::string place;
+  std::shared_ptr<DirectoryListing> listing;
+};
 
-/// The listing kept for `hostDirectory`, still kept, now as the next of
-/// those a search will come to in this order (its files are read ahead);
-/// null when there is none.
-std::shared_ptr<DirectoryListing> comingWalkListing(const std::string& hostDirectory);
+/// Keeps the listings of one level of a walk, `level` sorted by place as
+/// the tree list is, among those of the levels before, while the listings
+/// kept fill less than a bounded number of bytes. A place with no listing
+/// keeps none.
+void keepWalkLevel(std::vector<WalkPlace>& level);
 
-/// The listing kept for `hostDirectory`, no longer kept; null when none.
-std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& hostDirectory);
+/// The listing kept for the place `place` if it lists `hostDirectory`, still
+/// kept, now as the next of those a search will come to in this order (its
+/// files are read ahead); null when there is none. The places are asked
+/// for in the tree list's order: those passed by are let go.
+std::shared_ptr<DirectoryListing> comingWalkListing(const std::string& place, const std::string& hostDirectory);
+
+/// The listing kept for the place `place` if it lists `hostDirectory`, no
+/// longer kept; null when none.
+std::shared_ptr<DirectoryListing> takeWalkListing(const std::string& place, const std::string& hostDirectory);
 
 /// Lets every kept listing go (a walk starts).
 void forgetWalkListings();

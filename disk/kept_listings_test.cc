@@ -58,8 +58,12 @@ TEST(keptWalkListings, standForTheSearchOnlyWhileTheDirectoryIsAsListed) {
       const time_t listed = time(nullptr) - 7200;
       setModified(drive.host("D"), listed);
       std::string identity;
-      plainSubdirectories("C:\\D", identity);
-      plainSubdirectories("C:\\E", identity);  // the last listing is another's
+      std::vector<WalkPlace> level(2);
+      level[0].place = "C:\\D\\*.TXT";
+      plainSubdirectories("C:\\D", identity, &level[0].listing);
+      level[1].place = "C:\\E\\*.*";
+      plainSubdirectories("C:\\E", identity, &level[1].listing);  // the last listing is another's
+      keepWalkLevel(level);
       ASSERT_EQ(unlink(drive.host("D/B.TXT").c_str()), 0);
       setModified(drive.host("D"), row.timeAfter(listed));
       EXPECT_EQ(entriesInOrder("C:\\D\\*.TXT"), row.found) << row.change << ", threads " << threads;
@@ -69,6 +73,59 @@ TEST(keptWalkListings, standForTheSearchOnlyWhileTheDirectoryIsAsListed) {
       EXPECT_EQ(entriesInOrder("C:\\D\\*.TXT"), (Sequence{"A.TXT"})) << row.change;
     }
   }
+  setKeepWalkListings(1);
+  setReadAheadThreads(-1);
+}
+
+namespace {
+
+std::shared_ptr<DirectoryListing> listingOfHost(const std::string& host) {
+  auto listing = std::make_shared<DirectoryListing>();
+  listing->directory = host;
+  return listing;
+}
+
+// Each level given sorted by place, as the walk gives it.
+void keepLevels(const std::vector<std::vector<std::pair<std::string, std::string>>>& levels) {
+  for (const auto& places : levels) {
+    std::vector<WalkPlace> level;
+    for (const auto& [place, host] : places) level.push_back(WalkPlace{place, listingOfHost(host)});
+    keepWalkLevel(level);
+  }
+}
+
+std::string taken(const std::shared_ptr<DirectoryListing>& listing) { return listing ? listing->directory : "none"; }
+
+}  // namespace
+
+// The search asks for the places in the tree list's order, which is the
+// order of the places' bytes across the levels of the walk.
+TEST(keptWalkListings, areTakenInTheTreeListsOrderAndOnlyForTheirOwnDirectory) {
+  setReadAheadThreads(0);
+  setKeepWalkListings(1);
+  // "!" sorts before "*": a directory's subdirectory can come before it.
+  keepLevels({{{"C:\\T\\*.*", "/h/T"}},
+              {{"C:\\T\\!\\*.*", "/h/T/!"}, {"C:\\T\\A\\*.*", "/h/T/A"}, {"C:\\T\\B\\*.*", "/h/T/B"}},
+              {{"C:\\T\\A\\X\\*.*", "/h/T/A/X"}, {"C:\\T\\A\\X\\*.*", "/h/T/A/x"}}});
+  // Another name (the tree list's own) lets nothing go.
+  EXPECT_EQ(taken(takeWalkListing("C:\\TREE.LST", "/h/TREE.LST")), "none");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\!\\*.*", "/h/T/!")), "/h/T/!");
+  // A place whose directory is spelled otherwise now takes nothing, and
+  // leaves the listing for its own directory.
+  EXPECT_EQ(taken(comingWalkListing("C:\\T\\*.*", "/h/t")), "none");
+  EXPECT_EQ(taken(comingWalkListing("C:\\T\\*.*", "/h/T")), "/h/T");
+  // A place passed by (its read-ahead not asked for) is let go; of two
+  // host directories of one DOS name, each is its own directory's.
+  EXPECT_EQ(taken(comingWalkListing("C:\\T\\A\\X\\*.*", "/h/T/A/x")), "/h/T/A/x");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\A\\*.*", "/h/T/A")), "none");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\*.*", "/h/T")), "/h/T");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\A\\X\\*.*", "/h/T/A/x")), "/h/T/A/x");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\A\\X\\*.*", "/h/T/A/X")), "none");
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\B\\*.*", "/h/T/B")), "/h/T/B");
+  // Nothing kept: nothing taken.
+  setKeepWalkListings(0);
+  keepLevels({{{"C:\\T\\*.*", "/h/T"}}});
+  EXPECT_EQ(taken(takeWalkListing("C:\\T\\*.*", "/h/T")), "none");
   setKeepWalkListings(1);
   setReadAheadThreads(-1);
 }

@@ -44,7 +44,7 @@ constexpr size_t listingsAhead = 128;
 struct Walk {
   std::string spec;                 // "\" and the file spec, ending every place
   std::unordered_set<std::string> listed;  // identities of the directories listed
-  std::vector<std::string> places;  // the places of the level being read
+  std::vector<WalkPlace> places;    // the places of the level being read, with their listings
   int run = 0;                      // scratch file of the sorted places so far; 0 for none
 };
 
@@ -58,10 +58,11 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
   std::string directory = listing.substr(0, listing.size() - 3);  // without "*.*"
   std::vector<std::string> names;
   std::string identity;
+  std::shared_ptr<DirectoryListing> listed;
   try {
     // The entries a listing under mask 10h gives whose attributes are
     // exactly 10h, without looking at the files.
-    names = plainSubdirectories(directory, identity);
+    names = plainSubdirectories(directory, identity, &listed);
   } catch (const RunTimeError& error) {
     // (A host out of memory is no directory to leave out.)
     if (!mayLeaveOut || error.number == errorOutOfMemory) throw;
@@ -72,7 +73,7 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
     return;
   }
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
-  walk.places.push_back(directory.substr(0, directory.size() - 1) + walk.spec);
+  walk.places.push_back(WalkPlace{directory.substr(0, directory.size() - 1) + walk.spec, std::move(listed)});
   for (const std::string& name : names) {
     if (fitsOnALine(name)) {
       writeLine(next, directory, name + "\\*.*");
@@ -85,10 +86,12 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
   }
 }
 
-// Merges the level's places into the sorted run.
+// Merges the level's places into the sorted run; their listings are kept
+// in the same order, for the search.
 void mergeLevel(Walk& walk) {
   if (walk.places.empty() && walk.run) return;
-  std::sort(walk.places.begin(), walk.places.end());
+  std::sort(walk.places.begin(), walk.places.end(),
+            [](const WalkPlace& a, const WalkPlace& b) { return a.place < b.place; });
   int merged = freeFileNumber();
   openScratchFile(merged);
   auto place = walk.places.begin();
@@ -96,12 +99,13 @@ void mergeLevel(Walk& walk) {
     rereadScratchFile(walk.run);
     while (!atEndOfText(walk.run)) {
       std::string line = readLine(walk.run);
-      for (; place != walk.places.end() && *place < line; ++place) writeLine(merged, *place);
+      for (; place != walk.places.end() && place->place < line; ++place) writeLine(merged, place->place);
       writeLine(merged, line);
     }
     closeFile(walk.run);
   }
-  for (; place != walk.places.end(); ++place) writeLine(merged, *place);
+  for (; place != walk.places.end(); ++place) writeLine(merged, place->place);
+  keepWalkLevel(walk.places);
   walk.places.clear();
   walk.run = merged;
 }
