@@ -3,9 +3,13 @@
 #include "disk/listing_parts.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,4 +76,36 @@ TEST(listInParts, givesTheOneThreadsListingWithAnyNumberOfHelpers) {
   EXPECT_EQ(large.front().substr(0, 5), "dir0|");
   EXPECT_EQ(listedWith(drive.host("small"), 0), (std::vector<std::string>{"A.TXT|A.TXT|A.TXT|0|1|-1",
                                                                           "b.txt|b.txt|B.TXT|0|1|-1"}));
+}
+
+// A directory read in ranges of hash positions (on ext4) whose last
+// ranges hold few entries or none: a range with none reads the first entry
+// of the range after it, which must be listed once.
+TEST(listInParts, listsEachEntryOnceWhereRangesHoldNone) {
+  TempDrive drive;
+  drive.makeDirectory("d");
+  // Two reads of 64 KiB take 4,096 entries of names of this length; the
+  // entries after them are a few, grown one at a time.
+  char name[32];
+  for (int i = 0; i < 4094; ++i) {
+    std::snprintf(name, sizeof name, "d/f%05d.txt", i);
+    drive.write(name, "");
+  }
+  // Other file systems are read in one order only, which the test above
+  // covers.
+  const int fd = open(drive.host("d").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct statfs system{};
+  int flags = 0;
+  const int hashTree = fstatfs(fd, &system) == 0 && system.f_type == 0xEF53 &&
+                       ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL);
+  close(fd);
+  if (!hashTree) GTEST_SKIP() << "the temporary directory is not an indexed ext4 directory";
+  for (int more = 0; more < 8; ++more) {
+    std::snprintf(name, sizeof name, "d/f%05d.txt", 4094 + more);
+    drive.write(name, "");
+    const std::vector<std::string> plain = listedWith(drive.host("d"), 0);
+    ASSERT_EQ(plain.size(), size_t(4095 + more));
+    for (int helpers : {1, 4})
+      EXPECT_EQ(listedWith(drive.host("d"), helpers), plain) << 4095 + more << " files, " << helpers << " helpers";
+  }
 }
