@@ -179,7 +179,7 @@ int64_t positionAfter(const char* block, long size) {
 // through a descriptor of the directory of their own. A read gives each
 // entry's position with the entry before it: the first one read is taken
 // whatever its position, and where no entry lies in the range it is the
-// first of a range after it, which `mergeRanges` then leaves there.
+// first of a range after it, which `dropEmptyRanges` then leaves there.
 struct Range {
   int fd = -1;
   int64_t start = 0, end = hashTreeEnd;
