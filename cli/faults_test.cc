@@ -413,4 +413,51 @@ TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) {
   ASSERT_TRUE(WIFEXITED(childStatus)) << "ended by signal " << WTERMSIG(childStatus);
   EXPECT_EQ(WEXITSTATUS(childStatus), 0);
 }
+
+// Under a limit on the address space that the search needs little of, the
+// threads take little of it: a thread's stack and a heap of its own had
+// taken 8 and 64 MiB each, and eleven threads left too little for the
+// program's own allocations (here a list line of 20 MB, which needs less
+// than 64 MiB with no thread), so the search ended as if the host had no
+// memory for it.
+TEST(MemoryLimit, threadsLeaveTheSearchTheRoomItNeeds) {
+  TempDrive drive;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 4; ++j)
+      drive.write("T/D" + std::to_string(i) + "/F" + std::to_string(j) + ".TXT", (i + j) % 5 ? "none\r\n" : "main\r\n");
+  // The threads start with the first entries; the line of 20 MB, read
+  // once they run, needs room of the program's own.
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "C:\\T\\D" + std::to_string(i % 30) + "\\*.TXT\r\n";
+  drive.write("L.LST", list + "C:\\" + std::string(20 << 20, 'A') + "\r\nC:\\T\\D1\\F1.TXT\r\n");
+  const std::vector<std::string> search = {"-C:\\L.LST", "\"main\"", "//C:\\OUT.TXT"};
+  setReadAheadThreads(0);
+  installScriptedMachine(0);
+  const int plainStatus = runTxtfind(search);
+  const std::string plain = drive.read("OUT.TXT");
+  unlink(drive.host("OUT.TXT").c_str());
+  endReadAhead();
+  pid_t child = fork();
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      fclose(statm);
+    }
+    if (pages <= 0) _exit(3);
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+    rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+    setReadAheadThreads(11);
+    installScriptedMachine(0);
+    _exit(10 + runTxtfind(search));
+  }
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  setReadAheadThreads(-1);
+  ASSERT_TRUE(WIFEXITED(childStatus)) << "ended by signal " << WTERMSIG(childStatus);
+  EXPECT_EQ(WEXITSTATUS(childStatus), 10 + plainStatus);
+  // (Compared whole, and not printed: it holds 300 entries' records.)
+  EXPECT_TRUE(drive.read("OUT.TXT") == plain) << "the copy file is not the one made with no thread and no limit";
+}
 #endif

@@ -33,6 +33,7 @@
 
 #include "base/errors.h"
 #include "disk/host_directory.h"
+#include "disk/thread_room.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void dropEmptyRanges(std::vector<Range>& ranges) {
 template <typename Work>
 std::vector<std::thread> startHelpers(int count, Work work) {
   std::vector<std::thread> threads;
+  fitThreadsToTheAddressSpace();
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);

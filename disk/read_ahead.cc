@@ -36,6 +36,7 @@
 #include "disk/host_directory.h"
 #include "disk/read_windows.h"
 #include "disk/spinning_lock.h"
+#include "disk/thread_room.h"
 
 namespace {
 
@@ -939,6 +940,7 @@ void ReadAhead::startWorkers() {
   frontFiles = ownTablesAsked ? frontFilesMost : aheadFiles / 2;
   listedFiles = std::min(listedFilesMost, allowed / 32);
   growDescriptorTable(allowed);
+  fitThreadsToTheAddressSpace();
   // The threads take no signal: the program's handlers run on its own thread.
   sigset_t all, previous;
   sigfillset(&all);

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "disk/spinning_lock.h"
+#include "disk/thread_room.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ struct Windows {
   void startWorkers() {
     if (!workers.empty()) return;
     const int count = std::min(readAheadThreadCount(), threadsMost);
+    fitThreadsToTheAddressSpace();
     // The threads take no signal: the program's handlers run on its own thread.
     sigset_t all, previous;
     sigfillset(&all);
