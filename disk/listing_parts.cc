@@ -159,6 +159,8 @@ void mergeParts(const std::vector<DirectoryListing*>& parts, DirectoryListing& l
 constexpr int64_t hashTreeEnd = 0x7FFFFFFFFFFFFFFF;
 
 int readsByHash(int fd) {
+  // (A 32-bit program is given positions of 31 bits, and another end.)
+  if (sizeof(long) < 8) return 0;
   struct statfs system;
   int flags = 0;
   return fstatfs(fd, &system) == 0 && system.f_type == 0xEF53 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
