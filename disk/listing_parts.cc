@@ -243,8 +243,9 @@ std::vector<std::thread> startHelpers(int count, Work work) {
 
 // The directory of the blocks `first` and `second`, read from its start,
 // as ranges of positions after them read on `count` helpers, each through
-// a descriptor of its own. -1 when there are no such descriptors: the
-// reading goes on in one order.
+// a descriptor of its own: 1 when listed, 0 with errno set when a read
+// failed, -1 when there are no such descriptors (the reading goes on in
+// one order), 2 when it is to be read again in one order from its start.
 int listByRanges(int fd, DirectoryListing& listing, const std::vector<char>& first, const char* second, long size,
                  int count) {
   const int64_t start = positionAfter(second, size);
@@ -266,7 +267,7 @@ int listByRanges(int fd, DirectoryListing& listing, const std::vector<char>& fir
   // The blocks read are the first range, named here.
   Range& here = ranges[0];
   here.part.directory = listing.directory;
-  here.read = 2;
+  here.read = 2;  // (two blocks: never left out)
   std::atomic<int> memoryShort{0};
   auto readOne = [&ranges, &memoryShort](int i) {
     try {
