@@ -385,6 +385,24 @@ TEST(ThreadLimit, aHostThatGivesNoThreadSearchesAllTheSame) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TXTFIND_UNDER_A_SANITIZER)
 TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) { GTEST_SKIP() << "under a sanitizer"; }
 #else
+namespace {
+
+// Limits the address space of this process (a child) to what it takes now
+// and `mib` MiB more; 0 when the host does not say or refuses.
+int limitAddressSpace(rlim_t mib) {
+  long pages = 0;
+  if (FILE* statm = fopen("/proc/self/statm", "r")) {
+    if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    fclose(statm);
+  }
+  if (pages <= 0) return 0;
+  const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (mib << 20);
+  rlimit limit{room, room};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+}  // namespace
+
 TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) {
   TempDrive drive;
   drive.write("L.LST", "C:\\" + std::string(20 << 20, 'A') + "\r\nC:\\X.TXT\r\n");
@@ -392,15 +410,7 @@ TEST(MemoryLimit, aSearchTheHostHasNoMemoryForSaysSoAndEnds) {
   endReadAhead();
   pid_t child = fork();
   if (child == 0) {
-    long pages = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r")) {
-      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      fclose(statm);
-    }
-    if (pages <= 0) _exit(3);
-    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (48u << 20);
-    rlimit limit{room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+    if (!limitAddressSpace(48)) _exit(3);
     setReadAheadThreads(0);
     ScriptedBackend& machine = installScriptedMachine(0);
     const int status = runTxtfind({"-C:\\L.LST", "\"main\""});
@@ -439,15 +449,7 @@ TEST(MemoryLimit, threadsLeaveTheSearchTheRoomItNeeds) {
   endReadAhead();
   pid_t child = fork();
   if (child == 0) {
-    long pages = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r")) {
-      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      fclose(statm);
-    }
-    if (pages <= 0) _exit(3);
-    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
-    rlimit limit{room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+    if (!limitAddressSpace(64)) _exit(3);
     setReadAheadThreads(11);
     installScriptedMachine(0);
     _exit(10 + runTxtfind(search));
