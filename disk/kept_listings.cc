@@ -74,17 +74,20 @@ void setKeepWalkListings(int on) {
   forgetWalkListings();
 }
 
+int roomToKeep(WalkPlace& place) {
+  if (!keeping || !place.listing) return 0;
+  place.bytes = bytesOf(*place.listing, place.place);
+  if (keptBytes + place.bytes > bytesKept) return 0;
+  keptBytes += place.bytes;
+  return 1;
+}
+
 void keepWalkLevel(std::vector<WalkPlace>& level) {
   if (!keeping) return;
   std::vector<Kept> taken;
   taken.reserve(level.size());
-  for (WalkPlace& p : level) {
-    if (!p.listing) continue;
-    const size_t bytes = bytesOf(*p.listing, p.place);
-    if (keptBytes + bytes > bytesKept) continue;
-    keptBytes += bytes;
-    taken.push_back(Kept{std::move(p.place), std::move(p.listing), bytes});
-  }
+  for (WalkPlace& p : level)
+    if (p.listing) taken.push_back(Kept{std::move(p.place), std::move(p.listing), p.bytes});
   if (taken.empty()) return;
   // Places that are equal (two host directories with one DOS name) keep
   // the order they came in; whichever a search takes, its look at the

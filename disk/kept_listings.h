@@ -19,12 +19,17 @@ void setKeepWalkListings(int on);
 struct WalkPlace {
   std::string place;
   std::shared_ptr<DirectoryListing> listing;
+  size_t bytes = 0;  ///< the room it takes among those kept
 };
 
+/// Whether the listing of `place` is to be kept: 1 when the listings kept
+/// have room for it, which it then takes. With 0 the walk lets it go at
+/// once, so that a level of a large tree never holds more than the room.
+int roomToKeep(WalkPlace& place);
+
 /// Keeps the listings of one level of a walk, `level` sorted by place as
-/// the tree list is, among those of the levels before, while the listings
-/// kept fill less than a bounded number of bytes. A place with no listing
-/// keeps none.
+/// the tree list is, among those of the levels before. A place with no
+/// listing keeps none.
 void keepWalkLevel(std::vector<WalkPlace>& level);
 
 /// The listing kept for the place `place` if it lists `hostDirectory`, still

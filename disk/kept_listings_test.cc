@@ -63,6 +63,7 @@ TEST(keptWalkListings, standForTheSearchOnlyWhileTheDirectoryIsAsListed) {
       plainSubdirectories("C:\\D", identity, &level[0].listing);
       level[1].place = "C:\\E\\*.*";
       plainSubdirectories("C:\\E", identity, &level[1].listing);  // the last listing is another's
+      for (WalkPlace& place : level) roomToKeep(place);
       keepWalkLevel(level);
       ASSERT_EQ(unlink(drive.host("D/B.TXT").c_str()), 0);
       setModified(drive.host("D"), row.timeAfter(listed));
@@ -89,7 +90,10 @@ std::shared_ptr<DirectoryListing> listingOfHost(const std::string& host) {
 void keepLevels(const std::vector<std::vector<std::pair<std::string, std::string>>>& levels) {
   for (const auto& places : levels) {
     std::vector<WalkPlace> level;
-    for (const auto& [place, host] : places) level.push_back(WalkPlace{place, listingOfHost(host)});
+    for (const auto& [place, host] : places) {
+      level.push_back(WalkPlace{place, listingOfHost(host)});
+      if (!roomToKeep(level.back())) level.back().listing.reset();
+    }
     keepWalkLevel(level);
   }
 }

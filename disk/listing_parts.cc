@@ -18,10 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -310,11 +309,10 @@ int listByRanges(int fd, DirectoryListing& listing, const std::vector<char>& fir
   return 1;
 }
 
-// The whole directory read in one order on this thread.
-int listHere(int fd, DirectoryListing& listing) {
-  const char* block;
-  long got;
-  while ((got = readDirectoryBlock(fd, block)) > 0) addBlock(listing, block, got);
+// The directory read on in one order on this thread, from `block`, the
+// `got` bytes just read (0 at the end, below 0 for a failed read).
+int listOnHere(int fd, DirectoryListing& listing, const char* block, long got) {
+  for (; got > 0; got = readDirectoryBlock(fd, block)) addBlock(listing, block, got);
   if (got < 0) return 0;
   sortInDosOrder(listing);
   return 1;
@@ -334,19 +332,15 @@ int listInParts(int fd, DirectoryListing& listing, int helpers) {
     if (got < 0) return 0;
     if (got == 0) addBlock(listing, first.data(), long(first.size()));
   }
-  if (got == 0 || helpers <= 0) {
-    for (; got > 0; got = readDirectoryBlock(fd, block)) addBlock(listing, block, got);
-    if (got < 0) return 0;
-    sortInDosOrder(listing);
-    return 1;
-  }
+  if (got == 0 || helpers <= 0) return listOnHere(fd, listing, block, got);
   const int count = std::min(helpers, helpersMost);
   if (readsByHash(fd)) {
     const int listed = listByRanges(fd, listing, first, block, got, count);
     if (listed == 0 || listed == 1) return listed;
     if (listed == 2) {
       if (lseek(fd, 0, SEEK_SET) != 0) return 0;
-      return listHere(fd, listing);
+      got = readDirectoryBlock(fd, block);
+      return listOnHere(fd, listing, block, got);
     }
   }
   Blocks blocks;

@@ -73,7 +73,9 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
     return;
   }
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
-  walk.places.push_back(WalkPlace{directory.substr(0, directory.size() - 1) + walk.spec, std::move(listed)});
+  WalkPlace place{directory.substr(0, directory.size() - 1) + walk.spec, std::move(listed)};
+  if (!roomToKeep(place)) place.listing.reset();
+  walk.places.push_back(std::move(place));
   for (const std::string& name : names) {
     if (fitsOnALine(name)) {
       writeLine(next, directory, name + "\\*.*");
