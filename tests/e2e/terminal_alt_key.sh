@@ -18,7 +18,7 @@ wait_for_end "ESC at the page pause"
 [ "$STATUS" = 0 ] || fail "exit status '$STATUS', not 0"
 expect_terminal_given_back
 
-tm kill-server
+end_server
 rm -f "$WORK/status" "$WORK/pid"
 start_long_search "Alt-x"
 tm send-keys M-x

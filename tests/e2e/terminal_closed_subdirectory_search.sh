@@ -15,7 +15,7 @@ lists_gone() {
 close_terminal() {
   local pid
   pid=$(cat "$WORK/pid")
-  tm kill-server
+  end_server
   gone() { [ ! -d "/proc/$pid" ] || grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null; }
   wait_for 10 gone || { fail "$1: txtfind still runs after its terminal closed"; kill -KILL "$pid" 2>/dev/null; }
   nothing_left() { ! pgrep -f -- "$WORK/run.sh" >/dev/null; }

@@ -7,7 +7,7 @@ tm new-session -d -x 80 -y 25 \
   "env TERM=$(terminal_name) TXTFIND_DRIVES=$(printf '%q' "C=$DRIVE") bash -c 'echo \$\$ > $WORK/pid; exec $TXTFINDP'"
 wait_for 20 pane_shows "╔" || fail "txtfindp did not show its screen"
 pid=$(cat "$WORK/pid")
-tm kill-server
+end_server
 gone() { [ ! -d "/proc/$pid" ] || grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null; }
 if ! wait_for 10 gone; then
   fail "txtfindp still runs after its terminal went away"

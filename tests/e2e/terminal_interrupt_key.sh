@@ -11,7 +11,7 @@ expect_terminal_given_back
 read_screen
 expect_text 2 1 'FILE: C:\BIG.TXT'
 [ "${ROWTEXT[25]// /}" = "" ] || fail "row 25 still shows '${ROWTEXT[25]}' after Ctrl-C"
-tm kill-server
+end_server
 
 # In a script: the lines after txtfind do not run.
 write_runner program.sh 'C:\BIG.TXT' '"x"'

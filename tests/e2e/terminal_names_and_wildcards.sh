@@ -15,14 +15,14 @@ wait_for_end "the search of BSD."
 read_screen
 expect_text 2 1 'FILE: C:\LICENSES\BSD.'
 expect_text 5 1 '--  Redistribution and use'
-tm kill-server
+end_server
 rm -f "$WORK/pid" "$WORK/status"
 
 start_txtfind 'C:\DEEP\L1\L2\L3\?.TXT' '"zebrafish"' -r
 wait_for_end "the subdirectory search of ?.TXT"
 [ "$STATUS" = 0 ] || fail "?.TXT -r gave status '$STATUS', not 0"
 pane_shows 'FILE: C:\DEEP\L1\L2\L3\L4\B.TXT' || fail "-r did not take the place with a question mark"
-tm kill-server
+end_server
 
 # txtfindp: a place typed with a trailing blank and a copy file with two,
 # then "y" and a place with a question mark.

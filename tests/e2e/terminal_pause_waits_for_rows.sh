@@ -26,7 +26,7 @@ wait_for_end "ESC at the page pause"
 [ "$STATUS" = 0 ] || fail "exit status '$STATUS', not 0"
 expect_terminal_given_back
 
-tm kill-server
+end_server
 rm -f "$WORK/status" "$WORK/pid"
 PANE_ROWS=12 start_txtfind 'C:\FRUIT.TXT' '"apple"'
 wait_for_end "the search without a pause"

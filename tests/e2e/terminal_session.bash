@@ -18,6 +18,26 @@ FAILURES=0
 
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
+# Ends the pane's server before a test starts another. A server told to end
+# still holds its socket for a moment, and a client that reaches it then gets
+# "server exited unexpectedly": so the next server has a socket of its own,
+# and this one is waited for until its process is gone.
+SERVERS=0
+end_server() {
+  local pid
+  pid=$(tm display -p '#{pid}' 2>/dev/null)
+  tm kill-server 2>/dev/null
+  if [ -n "$pid" ]; then
+    local tries
+    for ((tries = 50; tries > 0; tries--)); do
+      [ -d "/proc/$pid" ] || break
+      sleep 0.1
+    done
+  fi
+  SERVERS=$((SERVERS + 1))
+  SOCKET="txtfind-e2e-$$-$SERVERS"
+}
+
 cleanup() {
   # Only the program this test started, by the id it wrote, if still running.
   if [ -s "$WORK/pid" ] && [ ! -e "$WORK/status" ]; then kill -KILL "$(cat "$WORK/pid")" 2>/dev/null; fi
@@ -126,8 +146,15 @@ program_running() { [ -s "$WORK/pid" ] && [ -d "/proc/$(cat "$WORK/pid")" ] && [
 read_screen() {
   local line r=0 i ch seq fg=39 text cells k
   local -a ps
+  local pane
   ROWTEXT=()
   ROWFG=()
+  # The dot keeps the empty rows at the bottom, which $(...) would drop.
+  if ! pane=$(tm capture-pane -p -e 2>/dev/null && echo .); then
+    fail "the pane could not be read"
+    for ((r = 1; r <= ${PANE_ROWS:-25}; r++)); do ROWTEXT[r]="?"; ROWFG[r]=""; done
+    return 1
+  fi
   while IFS= read -r line; do
     r=$((r + 1))
     text=""
@@ -156,7 +183,7 @@ read_screen() {
     done
     ROWTEXT[r]=$text
     ROWFG[r]=$cells
-  done < <(tm capture-pane -p -e)
+  done < <(printf '%s' "${pane%.}")
 }
 
 # Fails unless row $1 shows $3 from column $2.

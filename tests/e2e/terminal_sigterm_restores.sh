@@ -12,7 +12,7 @@ expect_terminal_given_back
 read_screen
 row=$(grep -n "after the program" <(tm capture-pane -p) | cut -d: -f1)
 [ -n "$row" ] && expect_colour "$row" 1 17 39
-tm kill-server
+end_server
 rm -f "$WORK/pid" "$WORK/status"
 
 start_long_search "the signal was sent"
