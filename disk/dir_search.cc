@@ -176,6 +176,14 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   // now would. One stat of it tells; with no listing to stand, the
   // directory is listed at once.
   if (walked || ahead || (lastListing && lastListing->directory == directory.host)) {
+    // One watched since it was made, with no change told on its way, needs
+    // no look.
+    auto unchanged = [&](const std::shared_ptr<Listing>& l) {
+      return l && l->directory == directory.host && unchangedSinceWatched(l->directory, l->watched);
+    };
+    if (unchanged(lastListing)) return keepLast(lastListing);
+    if (unchanged(walked)) return keepLast(std::move(walked));
+    if (unchanged(ahead)) return keepLast(std::move(ahead));
     struct stat atTurn;
     const int looked = stat(directory.host.c_str(), &atTurn) == 0 && S_ISDIR(atTurn.st_mode);
     if (looked && lastListing && listingStands(*lastListing, directory.host, atTurn)) return keepLast(lastListing);
@@ -200,9 +208,11 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     close(fd);
     return keepLast(lastListing);
   }
+  const WatchMark watched = watchBeforeReading(directory.host, info);
   std::shared_ptr<Listing> listing;
   try {
     listing = startDirectoryListing(directory.host, info);
+    listing->watched = watched;
   } catch (const RunTimeError&) {
     close(fd);
     throw;
@@ -328,6 +338,14 @@ void readAheadPlace(const std::string& place) {
     readAheadListedFiles(directory, namePattern, std::move(walked));
   else
     readAheadDirectory(directory, namePattern);
+}
+
+void watchTreeAt(const std::string& listing) {
+  endChangeWatch();
+  if (!readAheadAvailable()) return;
+  std::string namePattern;
+  const std::string directory = hostDirectoryAsSpelled(listing, namePattern);
+  if (!directory.empty()) startChangeWatch(directory);
 }
 
 void readAheadSubdirectories(const std::string& listing) {

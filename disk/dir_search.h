@@ -34,6 +34,12 @@ void endListingTurn();
 /// search that will come to it.
 void readAheadPlace(const std::string& place);
 
+/// Watches the tree at the directory of `listing` ("C:\\DOCS\\*.*") for
+/// changes, for the walk and the search of it that follow, where the host
+/// can tell them and threads list ahead (disk/change_watch); ends the
+/// watch of any tree before. Never fails.
+void watchTreeAt(const std::string& listing);
+
 /// Has the directory of `listing` ("C:\\DOCS\\*.*") listed ahead, with the
 /// attributes of the directories in it, for a walk that will list it.
 void readAheadSubdirectories(const std::string& listing);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "disk/attributes.h"
+#include "disk/change_watch.h"
 #include "disk/host_directory.h"
 
 /// One directory listed whole, in DOS order, with what is known of each
@@ -53,6 +54,7 @@ struct DirectoryListing {
   timespec modified{};
   int settled = 0;        ///< made long enough after the directory's last change
   int readAhead = 0;      ///< a read-ahead thread listed it, and read its files
+  WatchMark watched;      ///< the watch of its directory it was made under
   Names names;
   std::vector<Entry> entries;
 };

@@ -25,7 +25,7 @@ long readDirectoryBlock(int fd, const char*& block) {
 }
 
 int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttributes, struct stat& info,
-                      std::vector<HostEntry>& entries, int& error, int* kept) {
+                      std::vector<HostEntry>& entries, int& error, int* kept, WatchMark* watched) {
   if (kept) *kept = -1;
   int fd = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || fstat(fd, &info) != 0) {
@@ -33,6 +33,7 @@ int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttribut
     if (fd >= 0) close(fd);
     return 0;
   }
+  if (watched) *watched = watchBeforeReading(hostDirectory, info);
   const int whole = readDirectoryEntries(fd, [&](const char* listedName, unsigned char type) {
     if (listedName[0] == '.' && (listedName[1] == 0 || (listedName[1] == '.' && listedName[2] == 0))) return;
     entries.push_back({listedName, type});

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "disk/change_watch.h"
+
 /// One block of the entries of the directory open as `fd`, as the host's
 /// getdents64 gives them, in a buffer of the calling thread's own; its size
 /// in bytes, 0 at the end, -1 with errno set when the read fails.
@@ -54,9 +56,11 @@ struct HostEntry {
 /// directory in it when `subdirectoryAttributes` is 1: 1, or 0 with the
 /// host's error in `error` when it cannot be opened or read. With `kept`
 /// the directory stays open, its descriptor there (the files in it are read
-/// next), or -1.
+/// next), or -1. With `watched` the directory is watched before it is
+/// read, and the watch goes there.
 int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttributes, struct stat& info,
-                      std::vector<HostEntry>& entries, int& error, int* kept = nullptr);
+                      std::vector<HostEntry>& entries, int& error, int* kept = nullptr,
+                      WatchMark* watched = nullptr);
 
 /// The host path of the entry `name` of the host directory `directory`.
 std::string hostPathIn(const std::string& directory, std::string_view name);

@@ -732,11 +732,15 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       if (room && !files.empty() && files.size() <= listedFiles)
         opened = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
-      listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error, &opened);
+      WatchMark watched;
+      listed = listHostDirectory(host, subdirectoryAttributes, info, entries, error, &opened, &watched);
       // The sorting and naming is done here too: it was a third of the
       // program's own work in a search of a tree. The files are read in the
       // order the program's search returns them.
-      if (listed) made = makeDirectoryListing(host, info, entries, pattern, files);
+      if (listed) {
+        made = makeDirectoryListing(host, info, entries, pattern, files);
+        made->watched = watched;
+      }
     }
     std::vector<AheadFile> read;
     size_t readBytes = 0;

@@ -6,6 +6,7 @@
 #include "targets/temp_lists.h"
 
 #include "base/errors.h"
+#include "disk/change_watch.h"
 #include "disk/dir_search.h"
 #include "disk/files.h"
 #include "settings/run_settings.h"
@@ -69,6 +70,8 @@ void cleanUpTempFiles() {
 }
 
 void tempListsAtEnd(ListsEnd end) {
+  // (The tree is searched no more.)
+  endChangeWatch();
   switch (end) {
     case ListsEnd::searchEnded:
       // The run holds the lock of the list it searched.

@@ -157,6 +157,7 @@ void walkTree() {
   base += '\\';
   Walk walk;
   walk.spec = "\\" + settings.target.subdirSpec;
+  watchTreeAt(base + "*.*");
   // The starting directory must be there: its failure is the search's.
   listDirectory(walk, base + "*.*", level, 0);
   closeFile(level);

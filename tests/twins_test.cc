@@ -209,6 +209,13 @@ std::vector<TwinRun> twinRuns() {
                      rmdir(d.host("T/X").c_str());
                    });
                  }),
+      txtfindRun("a tree whose directory is renamed and made again while it is searched", {"C:\\T\\*.TXT", "\"zebra\"", "-r"},
+                 1, [](ScriptedBackend& m, const TempDrive& d) {
+                   m.runAtPiece(1, 1, [&d] {
+                     rename(d.host("T/A").c_str(), d.host("T/Q").c_str());
+                     d.write("T/A/DEEP/NEW.TXT", "a new zebra, deep in the new A\r\n");
+                   });
+                 }),
       changingRun(),
       manyBlocksRun(),
       txtfindRun("a tree whose directory goes while it is walked", {"C:\\T\\*.TXT", "\"zebra\"", "-r"}, 1,

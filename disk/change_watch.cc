@@ -1,0 +1,312 @@
+// The watch of a tree's directories (inotify). A stat of each directory at
+// its turn, twice for each directory of a tree searched (the walk's turn
+// and the search's), was a quarter of the program's own thread; one look
+// at the host's queue of changes takes the place of each, and a directory
+// the queue names is looked at with its stat as before.
+//
+// A watch added before a directory is read tells every change made to its
+// entries after the read began: the host makes an entry and tells of it
+// under the directory's lock, which the read takes too. A change on the
+// way to a directory (a directory above it removed or renamed) is told by
+// the watch of the directory above that one, which was listed, and watched,
+// before it. So each directory of the tree is watched before it is read,
+// and the directories above the tree from the start; wherever that cannot
+// be so (a link, another file system, too many watches, a queue of changes
+// overrun, a mount or an unmount), the watch is trusted no more, and every
+// turn looks at its directory again.
+#include "disk/change_watch.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/epoll.h>
+#include <sys/inotify.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "disk/host_directory.h"
+#include "disk/read_ahead.h"
+
+namespace {
+
+// What changes a listing, or the way to it. A link is never followed: a
+// directory reached through one is on a way that no watch covers.
+constexpr uint32_t watchedChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR;
+constexpr uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+
+// Places under which directories changed, kept while they are few; many
+// changes end the trust instead.
+constexpr size_t changedPlacesMost = 256;
+
+struct Watched {
+  std::vector<std::string> paths;  // the host paths it was added for
+  std::string onlyName;            // above the tree: the one entry on the way to it
+};
+
+struct Change {
+  int watch;
+  uint32_t mask;
+  std::string name;
+};
+
+struct ChangeWatch {
+  int notify = -1;
+  int poller = -1;  // ready when a change is queued or the mounts change
+  int mounts = -1;
+  dev_t device = 0;
+  std::string root;
+  unsigned run = 0;
+  std::atomic<int> active{0};
+  std::atomic<int> trusted{0};
+  std::shared_mutex descriptors;  // held shared while a thread adds a watch
+  std::mutex lock;                // of `watched`
+  std::unordered_map<int, Watched> watched;
+  // The program's thread only.
+  std::unordered_set<int> changed;        // watches whose directories changed
+  std::vector<std::string> changedBelow;  // "/x/y/": any directory under it may have changed
+  std::vector<Change> unplaced;           // changes told before their watch was recorded
+};
+
+ChangeWatch w;
+
+// The host tells of every change on these file systems to the watches of
+// this machine: none is made on another machine, or under the host's back.
+int toldOfEveryChange(const std::string& path) {
+  struct statfs system;
+  if (statfs(path.c_str(), &system) != 0) return 0;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::string below(const std::string& path) { return path == "/" ? path : path + "/"; }
+
+void distrust() { w.trusted.store(0, std::memory_order_relaxed); }
+
+void closeDescriptors() {
+  for (int* fd : {&w.notify, &w.poller, &w.mounts})
+    if (*fd >= 0) {
+      // Closing a queue of 20,000 watches waits for the host to free them.
+      closeLater(*fd);
+      *fd = -1;
+    }
+}
+
+// Applies `change`; 0 when its watch is not recorded yet (a thread adds it).
+int place(const Change& change) {
+  if (change.mask & IN_Q_OVERFLOW) {
+    distrust();
+    return 1;
+  }
+  std::vector<std::string> paths;
+  {
+    std::lock_guard<std::mutex> held(w.lock);
+    auto found = w.watched.find(change.watch);
+    if (found == w.watched.end()) return 0;
+    const Watched& watched = found->second;
+    if (!watched.onlyName.empty()) {
+      // Above the tree only the way to it counts.
+      if ((change.mask & selfGone) || change.name == watched.onlyName) distrust();
+      return 1;
+    }
+    paths = watched.paths;
+  }
+  w.changed.insert(change.watch);
+  for (const std::string& path : paths) {
+    if (change.mask & selfGone)
+      w.changedBelow.push_back(below(path));
+    else if (change.mask & IN_ISDIR)
+      w.changedBelow.push_back(below(hostPathIn(path, change.name)));
+  }
+  if (w.changedBelow.size() > changedPlacesMost) distrust();
+  return 1;
+}
+
+void readChanges() {
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t got = read(w.notify, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (errno != EAGAIN) distrust();
+      return;
+    }
+    for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
+      const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      Change change{event->wd, event->mask, event->len ? std::string(event->name) : std::string()};
+      if (!place(change)) w.unplaced.push_back(std::move(change));
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// Takes in what the host has told since the last look.
+void lookAtChanges() {
+  epoll_event ready[2];
+  int count;
+  do count = epoll_wait(w.poller, ready, 2, 0);
+  while (count < 0 && errno == EINTR);
+  if (count < 0) distrust();
+  for (int i = 0; i < count; ++i) {
+    // A mount or an unmount may lead a path somewhere else.
+    if (ready[i].data.fd == w.mounts) distrust();
+    if (ready[i].data.fd == w.notify) readChanges();
+  }
+  if (!w.unplaced.empty()) {
+    std::vector<Change> waiting;
+    waiting.swap(w.unplaced);
+    for (Change& change : waiting)
+      if (!place(change)) w.unplaced.push_back(std::move(change));
+  }
+}
+
+// The directories above `root`, from "/", each with the name of the next
+// one on the way.
+std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::string& root) {
+  std::vector<std::pair<std::string, std::string>> above;
+  size_t at = 0;
+  while (at < root.size()) {
+    const size_t next = root.find('/', at + 1);
+    const size_t end = next == std::string::npos ? root.size() : next;
+    const std::string name = root.substr(at + 1, end - at - 1);
+    if (!name.empty()) above.push_back({at == 0 ? "/" : root.substr(0, at), name});
+    at = end;
+  }
+  return above;
+}
+
+// The queue of changes as the calling thread may use it. A read-ahead
+// thread may have a table of descriptors of its own, in which the
+// program's number names nothing, or another file: it takes a copy of the
+// program's queue, its own for as long as the watch runs.
+int queueHere() {
+  static const pid_t program = getpid();
+  thread_local const int programsThread = syscall(SYS_gettid) == program;
+  if (programsThread) return w.notify;
+  thread_local unsigned copiedFor = 0;
+  thread_local int copy = -1;
+  if (copiedFor != w.run) {
+    if (copy >= 0) close(copy);
+    copy = -1;
+    copiedFor = w.run;
+    const int self = int(syscall(SYS_pidfd_open, program, 0));
+    if (self >= 0) {
+      copy = int(syscall(SYS_pidfd_getfd, self, w.notify, 0));
+      close(self);
+    }
+  }
+  return copy;
+}
+
+}  // namespace
+
+void startChangeWatch(const std::string& root) {
+  endChangeWatch();
+  struct stat info;
+  if (root.empty() || root[0] != '/' || root.find("/./") != std::string::npos ||
+      root.find("/../") != std::string::npos || stat(root.c_str(), &info) != 0 || !toldOfEveryChange(root))
+    return;
+  w.device = info.st_dev;
+  w.root = root;
+  w.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  w.poller = epoll_create1(EPOLL_CLOEXEC);
+  w.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  epoll_event notified{}, mounted{};
+  notified.events = EPOLLIN;
+  notified.data.fd = w.notify;
+  mounted.events = EPOLLPRI | EPOLLERR;
+  mounted.data.fd = w.mounts;
+  if (w.notify < 0 || w.poller < 0 || w.mounts < 0 || epoll_ctl(w.poller, EPOLL_CTL_ADD, w.notify, &notified) != 0 ||
+      epoll_ctl(w.poller, EPOLL_CTL_ADD, w.mounts, &mounted) != 0) {
+    closeDescriptors();
+    return;
+  }
+  for (const auto& [directory, next] : directoriesAbove(root)) {
+    const int watch = toldOfEveryChange(directory) ? inotify_add_watch(w.notify, directory.c_str(), watchedChanges) : -1;
+    if (watch < 0) {
+      closeDescriptors();
+      return;
+    }
+    w.watched[watch] = Watched{{directory}, next};
+  }
+  ++w.run;
+  w.trusted.store(1, std::memory_order_relaxed);
+  w.active.store(1, std::memory_order_release);
+}
+
+void endChangeWatch() {
+  if (w.notify < 0) return;
+  w.active.store(0, std::memory_order_release);
+  std::unique_lock<std::shared_mutex> held(w.descriptors);
+  closeDescriptors();
+  std::lock_guard<std::mutex> map(w.lock);
+  w.watched.clear();
+  w.changed.clear();
+  w.changedBelow.clear();
+  w.unplaced.clear();
+}
+
+WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info) {
+  if (!w.active.load(std::memory_order_acquire) || !w.trusted.load(std::memory_order_relaxed)) return {};
+  std::shared_lock<std::shared_mutex> using_(w.descriptors);
+  if (!w.active.load(std::memory_order_relaxed)) return {};
+  // Outside the tree the way to a directory is not watched: it is looked
+  // at at its turn. Inside it, a directory of another file system has a
+  // way that no watch covers.
+  const std::string& root = w.root;
+  if (hostDirectory.compare(0, root.size(), root) != 0 ||
+      (hostDirectory.size() != root.size() && root != "/" && hostDirectory[root.size()] != '/'))
+    return {};
+  if (info.st_dev != w.device) {
+    distrust();
+    return {};
+  }
+  const int queue = queueHere();
+  const int watch = queue >= 0 ? inotify_add_watch(queue, hostDirectory.c_str(), watchedChanges) : -1;
+  if (watch < 0) {
+    distrust();
+    return {};
+  }
+  std::lock_guard<std::mutex> held(w.lock);
+  Watched& watched = w.watched[watch];
+  // (A directory above the tree met again inside it: a bind mount.)
+  if (!watched.onlyName.empty()) {
+    distrust();
+    return {};
+  }
+  if (std::find(watched.paths.begin(), watched.paths.end(), hostDirectory) == watched.paths.end())
+    watched.paths.push_back(hostDirectory);
+  return {watch, w.run};
+}
+
+int unchangedSinceWatched(const std::string& hostDirectory, const WatchMark& mark) {
+  if (mark.watch < 0 || !w.active.load(std::memory_order_acquire) || mark.run != w.run) return 0;
+  if (!w.trusted.load(std::memory_order_relaxed)) return 0;
+  lookAtChanges();
+  if (!w.trusted.load(std::memory_order_relaxed) || w.changed.count(mark.watch)) return 0;
+  if (!w.changedBelow.empty()) {
+    const std::string path = below(hostDirectory);
+    for (const std::string& place : w.changedBelow)
+      if (path.compare(0, place.size(), place) == 0) return 0;
+  }
+  return 1;
+}

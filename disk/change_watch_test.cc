@@ -1,0 +1,149 @@
+#include "disk/change_watch.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+// A tree at R\T of the drive, its directories watched as a walk lists them.
+struct WatchedTree {
+  TempDrive drive;
+  WatchMark top, deep, other;
+
+  WatchedTree() {
+    drive.write("R/T/A/DEEP/D.TXT", "d");
+    drive.write("R/T/B/B.TXT", "b");
+    drive.write("R/BESIDE/X.TXT", "x");
+    startChangeWatch(drive.host("R/T"));
+    top = watch("T");
+    deep = watch("T/A/DEEP");
+    other = watch("T/B");
+  }
+  ~WatchedTree() { endChangeWatch(); }
+
+  std::string host(const std::string& relative) const { return drive.host("R/" + relative); }
+  WatchMark watch(const std::string& relative) const {
+    struct stat info;
+    stat(host(relative).c_str(), &info);
+    return watchBeforeReading(host(relative), info);
+  }
+  int unchanged(const std::string& relative, const WatchMark& mark) const {
+    return unchangedSinceWatched(host(relative), mark);
+  }
+};
+
+// Where the host cannot tell changes here, nothing is trusted, and there is
+// nothing to test.
+bool watchable(const WatchedTree& t) { return t.unchanged("T/A/DEEP", t.deep); }
+
+struct ChangeCase {
+  const char* change;
+  std::function<void(const TempDrive&)> make;
+  int deepUnchanged;  // T/A/DEEP
+  int otherUnchanged; // T/B
+};
+
+}  // namespace
+
+TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay) {
+  const std::vector<ChangeCase> cases = {
+      {"nothing", [](const TempDrive&) {}, 1, 1},
+      {"a file made in it", [](const TempDrive& d) { d.write("R/T/A/DEEP/NEW.TXT", "n"); }, 0, 1},
+      {"a file removed from it", [](const TempDrive& d) { unlink(d.host("R/T/A/DEEP/D.TXT").c_str()); }, 0, 1},
+      {"a file renamed in it",
+       [](const TempDrive& d) { rename(d.host("R/T/A/DEEP/D.TXT").c_str(), d.host("R/T/A/DEEP/E.TXT").c_str()); }, 0, 1},
+      {"a file written to", [](const TempDrive& d) { d.write("R/T/A/DEEP/D.TXT", "more"); }, 1, 1},
+      {"a file made beside the tree", [](const TempDrive& d) { d.write("R/BESIDE/Y.TXT", "y"); }, 1, 1},
+      {"the directory above it renamed, another made in its place",
+       [](const TempDrive& d) {
+         rename(d.host("R/T/A").c_str(), d.host("R/T/Q").c_str());
+         d.makeDirectory("R/T/A/DEEP");
+       },
+       0, 1},
+      {"the tree renamed, another made in its place",
+       [](const TempDrive& d) {
+         rename(d.host("R/T").c_str(), d.host("R/OLD").c_str());
+         d.makeDirectory("R/T/A/DEEP");
+         d.makeDirectory("R/T/B");
+       },
+       0, 0},
+      {"the directory above the tree renamed, another made in its place",
+       [](const TempDrive& d) {
+         rename(d.host("R").c_str(), d.host("OLD").c_str());
+         d.makeDirectory("R/T/A/DEEP");
+         d.makeDirectory("R/T/B");
+       },
+       0, 0},
+      {"a directory made above the tree", [](const TempDrive& d) { d.makeDirectory("R/ANOTHER"); }, 1, 1},
+      {"a directory made inside the other",
+       [](const TempDrive& d) { d.makeDirectory("R/T/B/NEW"); }, 1, 0},
+  };
+  for (const ChangeCase& c : cases) {
+    WatchedTree t;
+    if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+    c.make(t.drive);
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), c.deepUnchanged) << c.change;
+    EXPECT_EQ(t.unchanged("T/B", t.other), c.otherUnchanged) << c.change;
+  }
+}
+
+TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
+  {
+    // A directory of the tree reached through a link.
+    WatchedTree t;
+    if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+    ASSERT_EQ(symlink(t.host("T/B").c_str(), t.host("T/LINK").c_str()), 0);
+    EXPECT_EQ(t.watch("T/LINK").watch, -1);
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
+  }
+  {
+    // Outside the tree: not watched, and the tree's watches still stand.
+    WatchedTree t;
+    EXPECT_EQ(t.watch("BESIDE").watch, -1);
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 1);
+  }
+  {
+    // Once the watch has ended, or another has started, a listing of it is
+    // looked at again.
+    WatchedTree t;
+    endChangeWatch();
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
+    startChangeWatch(t.host("T"));
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
+    EXPECT_EQ(t.unchanged("T/A/DEEP", t.watch("T/A/DEEP")), 1);
+  }
+}
+
+TEST(changeWatch, aWatchAddedOnAThreadOfItsOwnDescriptorsIsTheProgramsOwn) {
+  // A read-ahead thread may have a table of descriptors of its own, made
+  // before the watch started: the program's number is not the queue there.
+  std::promise<void> ownTable, started;
+  WatchMark fromThread;
+  std::unique_ptr<WatchedTree> t;
+  std::thread lister([&] {
+    unshare(CLONE_FILES);
+    ownTable.set_value();
+    started.get_future().wait();
+    fromThread = t->watch("T/B");
+  });
+  ownTable.get_future().wait();
+  t = std::make_unique<WatchedTree>();
+  const bool canWatch = watchable(*t);
+  started.set_value();
+  lister.join();
+  if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+  ASSERT_GE(fromThread.watch, 0);
+  EXPECT_EQ(t->unchanged("T/B", fromThread), 1);
+  t->drive.write("R/T/B/NEW.TXT", "n");
+  EXPECT_EQ(t->unchanged("T/B", fromThread), 0);
+}
