@@ -49,19 +49,32 @@ constexpr uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UN
 // changes end the trust instead.
 constexpr size_t changedPlacesMost = 256;
 
+// A queue for each of the threads that list: the host adds a watch to one
+// queue at a time, and eight threads adding to one waited for each other
+// for a sixth of a walk.
+constexpr int queueCount = 8;
+constexpr uint64_t mountsReady = queueCount;
+
 struct Watched {
   std::vector<std::string> paths;  // the host paths it was added for
   std::string onlyName;            // above the tree: the one entry on the way to it
 };
 
+struct Queue {
+  int fd = -1;
+  std::mutex lock;  // of `watched`
+  std::unordered_map<int, Watched> watched;
+};
+
 struct Change {
+  int queue;
   int watch;
   uint32_t mask;
   std::string name;
 };
 
 struct ChangeWatch {
-  int notify = -1;
+  Queue queues[queueCount];
   int poller = -1;  // ready when a change is queued or the mounts change
   int mounts = -1;
   dev_t device = 0;
@@ -70,15 +83,15 @@ struct ChangeWatch {
   std::atomic<int> active{0};
   std::atomic<int> trusted{0};
   std::shared_mutex descriptors;  // held shared while a thread adds a watch
-  std::mutex lock;                // of `watched`
-  std::unordered_map<int, Watched> watched;
   // The program's thread only.
-  std::unordered_set<int> changed;        // watches whose directories changed
+  std::unordered_set<uint64_t> changed;   // queue and watch of the directories changed
   std::vector<std::string> changedBelow;  // "/x/y/": any directory under it may have changed
   std::vector<Change> unplaced;           // changes told before their watch was recorded
 };
 
 ChangeWatch w;
+
+uint64_t watchKey(int queue, int watch) { return uint64_t(uint32_t(queue)) << 32 | uint32_t(watch); }
 
 // The host tells of every change on these file systems to the watches of
 // this machine: none is made on another machine, or under the host's back.
@@ -103,10 +116,15 @@ std::string below(const std::string& path) { return path == "/" ? path : path + 
 void distrust() { w.trusted.store(0, std::memory_order_relaxed); }
 
 void closeDescriptors() {
-  for (int* fd : {&w.notify, &w.poller, &w.mounts})
+  for (Queue& queue : w.queues)
+    if (queue.fd >= 0) {
+      // Closing a queue of thousands of watches waits for the host to free them.
+      closeLater(queue.fd);
+      queue.fd = -1;
+    }
+  for (int* fd : {&w.poller, &w.mounts})
     if (*fd >= 0) {
-      // Closing a queue of 20,000 watches waits for the host to free them.
-      closeLater(*fd);
+      close(*fd);
       *fd = -1;
     }
 }
@@ -119,9 +137,10 @@ int place(const Change& change) {
   }
   std::vector<std::string> paths;
   {
-    std::lock_guard<std::mutex> held(w.lock);
-    auto found = w.watched.find(change.watch);
-    if (found == w.watched.end()) return 0;
+    Queue& queue = w.queues[change.queue];
+    std::lock_guard<std::mutex> held(queue.lock);
+    auto found = queue.watched.find(change.watch);
+    if (found == queue.watched.end()) return 0;
     const Watched& watched = found->second;
     if (!watched.onlyName.empty()) {
       // Above the tree only the way to it counts.
@@ -130,7 +149,7 @@ int place(const Change& change) {
     }
     paths = watched.paths;
   }
-  w.changed.insert(change.watch);
+  w.changed.insert(watchKey(change.queue, change.watch));
   for (const std::string& path : paths) {
     if (change.mask & selfGone)
       w.changedBelow.push_back(below(path));
@@ -141,10 +160,10 @@ int place(const Change& change) {
   return 1;
 }
 
-void readChanges() {
+void readChanges(int queue) {
   alignas(inotify_event) char buffer[16384];
   for (;;) {
-    const ssize_t got = read(w.notify, buffer, sizeof buffer);
+    const ssize_t got = read(w.queues[queue].fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       if (errno != EAGAIN) distrust();
@@ -152,7 +171,7 @@ void readChanges() {
     }
     for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
       const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      Change change{event->wd, event->mask, event->len ? std::string(event->name) : std::string()};
+      Change change{queue, event->wd, event->mask, event->len ? std::string(event->name) : std::string()};
       if (!place(change)) w.unplaced.push_back(std::move(change));
       at += ssize_t(sizeof(inotify_event) + event->len);
     }
@@ -161,15 +180,17 @@ void readChanges() {
 
 // Takes in what the host has told since the last look.
 void lookAtChanges() {
-  epoll_event ready[2];
+  epoll_event ready[queueCount + 1];
   int count;
-  do count = epoll_wait(w.poller, ready, 2, 0);
+  do count = epoll_wait(w.poller, ready, queueCount + 1, 0);
   while (count < 0 && errno == EINTR);
   if (count < 0) distrust();
   for (int i = 0; i < count; ++i) {
     // A mount or an unmount may lead a path somewhere else.
-    if (ready[i].data.fd == w.mounts) distrust();
-    if (ready[i].data.fd == w.notify) readChanges();
+    if (ready[i].data.u64 == mountsReady)
+      distrust();
+    else
+      readChanges(int(ready[i].data.u64));
   }
   if (!w.unplaced.empty()) {
     std::vector<Change> waiting;
@@ -194,14 +215,16 @@ std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::str
   return above;
 }
 
-// The queue of changes as the calling thread may use it. A read-ahead
-// thread may have a table of descriptors of its own, in which the
-// program's number names nothing, or another file: it takes a copy of the
-// program's queue, its own for as long as the watch runs.
-int queueHere() {
+// The calling thread's queue, and its descriptor as the thread may use it.
+// A read-ahead thread may have a table of descriptors of its own, in which
+// the program's number names nothing, or another file: it takes a copy of
+// its queue, its own for as long as the watch runs.
+std::pair<int, int> queueHere() {
   static const pid_t program = getpid();
+  static std::atomic<unsigned> threadsSeen{0};
   thread_local const int programsThread = syscall(SYS_gettid) == program;
-  if (programsThread) return w.notify;
+  if (programsThread) return {0, w.queues[0].fd};
+  thread_local const int slot = int(1 + threadsSeen.fetch_add(1) % (queueCount - 1));
   thread_local unsigned copiedFor = 0;
   thread_local int copy = -1;
   if (copiedFor != w.run) {
@@ -210,11 +233,11 @@ int queueHere() {
     copiedFor = w.run;
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
-      copy = int(syscall(SYS_pidfd_getfd, self, w.notify, 0));
+      copy = int(syscall(SYS_pidfd_getfd, self, w.queues[slot].fd, 0));
       close(self);
     }
   }
-  return copy;
+  return {slot, copy};
 }
 
 }  // namespace
@@ -227,26 +250,29 @@ void startChangeWatch(const std::string& root) {
     return;
   w.device = info.st_dev;
   w.root = root;
-  w.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   w.poller = epoll_create1(EPOLL_CLOEXEC);
   w.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-  epoll_event notified{}, mounted{};
-  notified.events = EPOLLIN;
-  notified.data.fd = w.notify;
+  epoll_event mounted{};
   mounted.events = EPOLLPRI | EPOLLERR;
-  mounted.data.fd = w.mounts;
-  if (w.notify < 0 || w.poller < 0 || w.mounts < 0 || epoll_ctl(w.poller, EPOLL_CTL_ADD, w.notify, &notified) != 0 ||
-      epoll_ctl(w.poller, EPOLL_CTL_ADD, w.mounts, &mounted) != 0) {
-    closeDescriptors();
-    return;
+  mounted.data.u64 = mountsReady;
+  int ready = w.poller >= 0 && w.mounts >= 0 && epoll_ctl(w.poller, EPOLL_CTL_ADD, w.mounts, &mounted) == 0;
+  for (int q = 0; ready && q < queueCount; ++q) {
+    Queue& queue = w.queues[q];
+    queue.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    epoll_event notified{};
+    notified.events = EPOLLIN;
+    notified.data.u64 = uint64_t(q);
+    ready = queue.fd >= 0 && epoll_ctl(w.poller, EPOLL_CTL_ADD, queue.fd, &notified) == 0;
   }
   for (const auto& [directory, next] : directoriesAbove(root)) {
-    const int watch = toldOfEveryChange(directory) ? inotify_add_watch(w.notify, directory.c_str(), watchedChanges) : -1;
-    if (watch < 0) {
-      closeDescriptors();
-      return;
-    }
-    w.watched[watch] = Watched{{directory}, next};
+    const int watch =
+        ready && toldOfEveryChange(directory) ? inotify_add_watch(w.queues[0].fd, directory.c_str(), watchedChanges) : -1;
+    if (watch < 0) ready = 0;
+    if (ready) w.queues[0].watched[watch] = Watched{{directory}, next};
+  }
+  if (!ready) {
+    endChangeWatch();
+    return;
   }
   ++w.run;
   w.trusted.store(1, std::memory_order_relaxed);
@@ -254,12 +280,13 @@ void startChangeWatch(const std::string& root) {
 }
 
 void endChangeWatch() {
-  if (w.notify < 0) return;
   w.active.store(0, std::memory_order_release);
   std::unique_lock<std::shared_mutex> held(w.descriptors);
   closeDescriptors();
-  std::lock_guard<std::mutex> map(w.lock);
-  w.watched.clear();
+  for (Queue& queue : w.queues) {
+    std::lock_guard<std::mutex> map(queue.lock);
+    queue.watched.clear();
+  }
   w.changed.clear();
   w.changedBelow.clear();
   w.unplaced.clear();
@@ -280,14 +307,15 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
     distrust();
     return {};
   }
-  const int queue = queueHere();
-  const int watch = queue >= 0 ? inotify_add_watch(queue, hostDirectory.c_str(), watchedChanges) : -1;
+  const auto [slot, fd] = queueHere();
+  const int watch = fd >= 0 ? inotify_add_watch(fd, hostDirectory.c_str(), watchedChanges) : -1;
   if (watch < 0) {
     distrust();
     return {};
   }
-  std::lock_guard<std::mutex> held(w.lock);
-  Watched& watched = w.watched[watch];
+  Queue& queue = w.queues[slot];
+  std::lock_guard<std::mutex> held(queue.lock);
+  Watched& watched = queue.watched[watch];
   // (A directory above the tree met again inside it: a bind mount.)
   if (!watched.onlyName.empty()) {
     distrust();
@@ -295,14 +323,14 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
   }
   if (std::find(watched.paths.begin(), watched.paths.end(), hostDirectory) == watched.paths.end())
     watched.paths.push_back(hostDirectory);
-  return {watch, w.run};
+  return {watch, w.run, slot};
 }
 
 int unchangedSinceWatched(const std::string& hostDirectory, const WatchMark& mark) {
   if (mark.watch < 0 || !w.active.load(std::memory_order_acquire) || mark.run != w.run) return 0;
   if (!w.trusted.load(std::memory_order_relaxed)) return 0;
   lookAtChanges();
-  if (!w.trusted.load(std::memory_order_relaxed) || w.changed.count(mark.watch)) return 0;
+  if (!w.trusted.load(std::memory_order_relaxed) || w.changed.count(watchKey(mark.queue, mark.watch))) return 0;
   if (!w.changedBelow.empty()) {
     const std::string path = below(hostDirectory);
     for (const std::string& place : w.changedBelow)

@@ -12,6 +12,7 @@
 struct WatchMark {
   int watch = -1;
   unsigned run = 0;
+  int queue = 0;
 };
 
 /// Watches from now on the directories of the tree at the host directory
