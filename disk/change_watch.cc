@@ -8,12 +8,15 @@
 // entries after the read began: the host makes an entry and tells of it
 // under the directory's lock, which the read takes too. A change on the
 // way to a directory (a directory above it removed or renamed) is told by
-// the watch of the directory above that one, which was listed, and watched,
-// before it. So each directory of the tree is watched before it is read,
-// and the directories above the tree from the start; wherever that cannot
-// be so (a link, another file system, too many watches, a queue of changes
-// overrun, a mount or an unmount), the watch is trusted no more, and every
-// turn looks at its directory again.
+// the watch of that directory itself, and by the watch of the one above it,
+// which was listed, and watched, before it. So each directory of the tree
+// is watched before it is read, and the directories above the tree from
+// the start. A change to a directory's files leaves the other listings
+// standing; a directory of the tree made, removed or renamed, and
+// whatever the watch cannot cover (a link, another file system, too many
+// watches, a queue of changes overrun, a mount or an unmount), ends the
+// trust in the watch, and every turn from then on looks at its directory
+// again. Nothing is kept for each watch but its number.
 #include "disk/change_watch.h"
 
 #include <fcntl.h>
@@ -30,11 +33,9 @@
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "disk/host_directory.h"
 #include "disk/read_ahead.h"
 
 namespace {
@@ -45,9 +46,9 @@ constexpr uint32_t watchedChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR;
 constexpr uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
-// Places under which directories changed, kept while they are few; many
-// changes end the trust instead.
-constexpr size_t changedPlacesMost = 256;
+// Directories whose files changed, kept while they are few; many changes
+// end the trust instead.
+constexpr size_t changedMost = 4096;
 
 // A queue for each of the threads that list: the host adds a watch to one
 // queue at a time, and eight threads adding to one waited for each other
@@ -55,26 +56,15 @@ constexpr size_t changedPlacesMost = 256;
 constexpr int queueCount = 8;
 constexpr uint64_t mountsReady = queueCount;
 
-struct Watched {
-  std::vector<std::string> paths;  // the host paths it was added for
-  std::string onlyName;            // above the tree: the one entry on the way to it
-};
-
-struct Queue {
-  int fd = -1;
-  std::mutex lock;  // of `watched`
-  std::unordered_map<int, Watched> watched;
-};
-
-struct Change {
-  int queue;
+// A directory above the tree, in queue 0, with the name of the next one
+// on the way to it: only a change of that entry counts.
+struct Above {
   int watch;
-  uint32_t mask;
-  std::string name;
+  std::string onlyName;
 };
 
 struct ChangeWatch {
-  Queue queues[queueCount];
+  int queues[queueCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
   int poller = -1;  // ready when a change is queued or the mounts change
   int mounts = -1;
   dev_t device = 0;
@@ -84,9 +74,8 @@ struct ChangeWatch {
   std::atomic<int> trusted{0};
   std::shared_mutex descriptors;  // held shared while a thread adds a watch
   // The program's thread only.
-  std::unordered_set<uint64_t> changed;   // queue and watch of the directories changed
-  std::vector<std::string> changedBelow;  // "/x/y/": any directory under it may have changed
-  std::vector<Change> unplaced;           // changes told before their watch was recorded
+  std::vector<Above> above;
+  std::unordered_set<uint64_t> changed;  // queue and watch of the directories whose files changed
 };
 
 ChangeWatch w;
@@ -111,16 +100,14 @@ int toldOfEveryChange(const std::string& path) {
   }
 }
 
-std::string below(const std::string& path) { return path == "/" ? path : path + "/"; }
-
 void distrust() { w.trusted.store(0, std::memory_order_relaxed); }
 
 void closeDescriptors() {
-  for (Queue& queue : w.queues)
-    if (queue.fd >= 0) {
+  for (int& queue : w.queues)
+    if (queue >= 0) {
       // Closing a queue of thousands of watches waits for the host to free them.
-      closeLater(queue.fd);
-      queue.fd = -1;
+      closeLater(queue);
+      queue = -1;
     }
   for (int* fd : {&w.poller, &w.mounts})
     if (*fd >= 0) {
@@ -129,41 +116,31 @@ void closeDescriptors() {
     }
 }
 
-// Applies `change`; 0 when its watch is not recorded yet (a thread adds it).
-int place(const Change& change) {
-  if (change.mask & IN_Q_OVERFLOW) {
+// Takes in the change told by `event` of queue `queue`.
+void place(int queue, const inotify_event& event) {
+  if (event.mask & IN_Q_OVERFLOW) {
     distrust();
-    return 1;
+    return;
   }
-  std::vector<std::string> paths;
-  {
-    Queue& queue = w.queues[change.queue];
-    std::lock_guard<std::mutex> held(queue.lock);
-    auto found = queue.watched.find(change.watch);
-    if (found == queue.watched.end()) return 0;
-    const Watched& watched = found->second;
-    if (!watched.onlyName.empty()) {
-      // Above the tree only the way to it counts.
-      if ((change.mask & selfGone) || change.name == watched.onlyName) distrust();
-      return 1;
-    }
-    paths = watched.paths;
+  if (queue == 0)
+    for (const Above& above : w.above)
+      if (above.watch == event.wd) {
+        if ((event.mask & selfGone) || (event.len && above.onlyName == event.name)) distrust();
+        return;
+      }
+  // A directory made, removed or renamed may be on the way to any other.
+  if (event.mask & (selfGone | IN_ISDIR)) {
+    distrust();
+    return;
   }
-  w.changed.insert(watchKey(change.queue, change.watch));
-  for (const std::string& path : paths) {
-    if (change.mask & selfGone)
-      w.changedBelow.push_back(below(path));
-    else if (change.mask & IN_ISDIR)
-      w.changedBelow.push_back(below(hostPathIn(path, change.name)));
-  }
-  if (w.changedBelow.size() > changedPlacesMost) distrust();
-  return 1;
+  w.changed.insert(watchKey(queue, event.wd));
+  if (w.changed.size() > changedMost) distrust();
 }
 
 void readChanges(int queue) {
   alignas(inotify_event) char buffer[16384];
   for (;;) {
-    const ssize_t got = read(w.queues[queue].fd, buffer, sizeof buffer);
+    const ssize_t got = read(w.queues[queue], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       if (errno != EAGAIN) distrust();
@@ -171,8 +148,7 @@ void readChanges(int queue) {
     }
     for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
       const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      Change change{queue, event->wd, event->mask, event->len ? std::string(event->name) : std::string()};
-      if (!place(change)) w.unplaced.push_back(std::move(change));
+      place(queue, *event);
       at += ssize_t(sizeof(inotify_event) + event->len);
     }
   }
@@ -191,12 +167,6 @@ void lookAtChanges() {
       distrust();
     else
       readChanges(int(ready[i].data.u64));
-  }
-  if (!w.unplaced.empty()) {
-    std::vector<Change> waiting;
-    waiting.swap(w.unplaced);
-    for (Change& change : waiting)
-      if (!place(change)) w.unplaced.push_back(std::move(change));
   }
 }
 
@@ -223,7 +193,7 @@ std::pair<int, int> queueHere() {
   static const pid_t program = getpid();
   static std::atomic<unsigned> threadsSeen{0};
   thread_local const int programsThread = syscall(SYS_gettid) == program;
-  if (programsThread) return {0, w.queues[0].fd};
+  if (programsThread) return {0, w.queues[0]};
   thread_local const int slot = int(1 + threadsSeen.fetch_add(1) % (queueCount - 1));
   thread_local unsigned copiedFor = 0;
   thread_local int copy = -1;
@@ -233,7 +203,7 @@ std::pair<int, int> queueHere() {
     copiedFor = w.run;
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
-      copy = int(syscall(SYS_pidfd_getfd, self, w.queues[slot].fd, 0));
+      copy = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
       close(self);
     }
   }
@@ -257,18 +227,17 @@ void startChangeWatch(const std::string& root) {
   mounted.data.u64 = mountsReady;
   int ready = w.poller >= 0 && w.mounts >= 0 && epoll_ctl(w.poller, EPOLL_CTL_ADD, w.mounts, &mounted) == 0;
   for (int q = 0; ready && q < queueCount; ++q) {
-    Queue& queue = w.queues[q];
-    queue.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    w.queues[q] = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     epoll_event notified{};
     notified.events = EPOLLIN;
     notified.data.u64 = uint64_t(q);
-    ready = queue.fd >= 0 && epoll_ctl(w.poller, EPOLL_CTL_ADD, queue.fd, &notified) == 0;
+    ready = w.queues[q] >= 0 && epoll_ctl(w.poller, EPOLL_CTL_ADD, w.queues[q], &notified) == 0;
   }
   for (const auto& [directory, next] : directoriesAbove(root)) {
     const int watch =
-        ready && toldOfEveryChange(directory) ? inotify_add_watch(w.queues[0].fd, directory.c_str(), watchedChanges) : -1;
+        ready && toldOfEveryChange(directory) ? inotify_add_watch(w.queues[0], directory.c_str(), watchedChanges) : -1;
     if (watch < 0) ready = 0;
-    if (ready) w.queues[0].watched[watch] = Watched{{directory}, next};
+    if (ready) w.above.push_back({watch, next});
   }
   if (!ready) {
     endChangeWatch();
@@ -283,13 +252,8 @@ void endChangeWatch() {
   w.active.store(0, std::memory_order_release);
   std::unique_lock<std::shared_mutex> held(w.descriptors);
   closeDescriptors();
-  for (Queue& queue : w.queues) {
-    std::lock_guard<std::mutex> map(queue.lock);
-    queue.watched.clear();
-  }
+  w.above.clear();
   w.changed.clear();
-  w.changedBelow.clear();
-  w.unplaced.clear();
 }
 
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info) {
@@ -313,28 +277,12 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
     distrust();
     return {};
   }
-  Queue& queue = w.queues[slot];
-  std::lock_guard<std::mutex> held(queue.lock);
-  Watched& watched = queue.watched[watch];
-  // (A directory above the tree met again inside it: a bind mount.)
-  if (!watched.onlyName.empty()) {
-    distrust();
-    return {};
-  }
-  if (std::find(watched.paths.begin(), watched.paths.end(), hostDirectory) == watched.paths.end())
-    watched.paths.push_back(hostDirectory);
   return {watch, w.run, slot};
 }
 
-int unchangedSinceWatched(const std::string& hostDirectory, const WatchMark& mark) {
+int unchangedSinceWatched(const WatchMark& mark) {
   if (mark.watch < 0 || !w.active.load(std::memory_order_acquire) || mark.run != w.run) return 0;
   if (!w.trusted.load(std::memory_order_relaxed)) return 0;
   lookAtChanges();
-  if (!w.trusted.load(std::memory_order_relaxed) || w.changed.count(watchKey(mark.queue, mark.watch))) return 0;
-  if (!w.changedBelow.empty()) {
-    const std::string path = below(hostDirectory);
-    for (const std::string& place : w.changedBelow)
-      if (path.compare(0, place.size(), place) == 0) return 0;
-  }
-  return 1;
+  return w.trusted.load(std::memory_order_relaxed) && !w.changed.count(watchKey(mark.queue, mark.watch));
 }

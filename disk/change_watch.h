@@ -32,8 +32,7 @@ void endChangeWatch();
 /// does not watch.
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info);
 
-/// Whether the directory `hostDirectory`, listed under `mark`, and every
-/// directory on its path are as they were when it was listed: the host has
-/// told no change to them since (the program's thread). 0 whenever that is
-/// not certain.
-int unchangedSinceWatched(const std::string& hostDirectory, const WatchMark& mark);
+/// Whether the directory listed under `mark`, and every directory on its
+/// way, are as they were when it was listed: the host has told no change
+/// to them since (the program's thread). 0 whenever that is not certain.
+int unchangedSinceWatched(const WatchMark& mark);

@@ -37,14 +37,12 @@ struct WatchedTree {
     stat(host(relative).c_str(), &info);
     return watchBeforeReading(host(relative), info);
   }
-  int unchanged(const std::string& relative, const WatchMark& mark) const {
-    return unchangedSinceWatched(host(relative), mark);
-  }
+  static int unchanged(const WatchMark& mark) { return unchangedSinceWatched(mark); }
 };
 
 // Where the host cannot tell changes here, nothing is trusted, and there is
 // nothing to test.
-bool watchable(const WatchedTree& t) { return t.unchanged("T/A/DEEP", t.deep); }
+bool watchable(const WatchedTree& t) { return t.unchanged(t.deep); }
 
 struct ChangeCase {
   const char* change;
@@ -69,7 +67,7 @@ TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay
          rename(d.host("R/T/A").c_str(), d.host("R/T/Q").c_str());
          d.makeDirectory("R/T/A/DEEP");
        },
-       0, 1},
+       0, 0},
       {"the tree renamed, another made in its place",
        [](const TempDrive& d) {
          rename(d.host("R/T").c_str(), d.host("R/OLD").c_str());
@@ -85,15 +83,15 @@ TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay
        },
        0, 0},
       {"a directory made above the tree", [](const TempDrive& d) { d.makeDirectory("R/ANOTHER"); }, 1, 1},
-      {"a directory made inside the other",
-       [](const TempDrive& d) { d.makeDirectory("R/T/B/NEW"); }, 1, 0},
+      // (A directory made may be on the way to another: nothing stands.)
+      {"a directory made inside the other", [](const TempDrive& d) { d.makeDirectory("R/T/B/NEW"); }, 0, 0},
   };
   for (const ChangeCase& c : cases) {
     WatchedTree t;
     if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
     c.make(t.drive);
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), c.deepUnchanged) << c.change;
-    EXPECT_EQ(t.unchanged("T/B", t.other), c.otherUnchanged) << c.change;
+    EXPECT_EQ(t.unchanged(t.deep), c.deepUnchanged) << c.change;
+    EXPECT_EQ(t.unchanged(t.other), c.otherUnchanged) << c.change;
   }
 }
 
@@ -104,23 +102,23 @@ TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
     if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
     ASSERT_EQ(symlink(t.host("T/B").c_str(), t.host("T/LINK").c_str()), 0);
     EXPECT_EQ(t.watch("T/LINK").watch, -1);
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
+    EXPECT_EQ(t.unchanged(t.deep), 0);
   }
   {
     // Outside the tree: not watched, and the tree's watches still stand.
     WatchedTree t;
     EXPECT_EQ(t.watch("BESIDE").watch, -1);
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 1);
+    EXPECT_EQ(t.unchanged(t.deep), 1);
   }
   {
     // Once the watch has ended, or another has started, a listing of it is
     // looked at again.
     WatchedTree t;
     endChangeWatch();
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
+    EXPECT_EQ(t.unchanged(t.deep), 0);
     startChangeWatch(t.host("T"));
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.deep), 0);
-    EXPECT_EQ(t.unchanged("T/A/DEEP", t.watch("T/A/DEEP")), 1);
+    EXPECT_EQ(t.unchanged(t.deep), 0);
+    EXPECT_EQ(t.unchanged(t.watch("T/A/DEEP")), 1);
   }
 }
 
@@ -143,7 +141,7 @@ TEST(changeWatch, aWatchAddedOnAThreadOfItsOwnDescriptorsIsTheProgramsOwn) {
   lister.join();
   if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
   ASSERT_GE(fromThread.watch, 0);
-  EXPECT_EQ(t->unchanged("T/B", fromThread), 1);
+  EXPECT_EQ(t->unchanged(fromThread), 1);
   t->drive.write("R/T/B/NEW.TXT", "n");
-  EXPECT_EQ(t->unchanged("T/B", fromThread), 0);
+  EXPECT_EQ(t->unchanged(fromThread), 0);
 }

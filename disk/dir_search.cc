@@ -179,7 +179,7 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
     // One watched since it was made, with no change told on its way, needs
     // no look.
     auto unchanged = [&](const std::shared_ptr<Listing>& l) {
-      return l && l->directory == directory.host && unchangedSinceWatched(l->directory, l->watched);
+      return l && l->directory == directory.host && unchangedSinceWatched(l->watched);
     };
     if (unchanged(lastListing)) return keepLast(lastListing);
     if (unchanged(walked)) return keepLast(std::move(walked));
@@ -342,7 +342,12 @@ void readAheadPlace(const std::string& place) {
 
 void watchTreeAt(const std::string& listing) {
   endChangeWatch();
-  if (!readAheadAvailable()) return;
+  // The watches cost the threads more than the stats cost the program's
+  // thread where fewer than seven threads list and read: on four
+  // processors the tree search took 0.38 s with them, 0.33 s without; on
+  // ten, 0.26 s with them and 0.33 s without.
+  constexpr int watchingThreadsLeast = 7;
+  if (!readAheadAvailable() || readAheadThreadCount() < watchingThreadsLeast) return;
   std::string namePattern;
   const std::string directory = hostDirectoryAsSpelled(listing, namePattern);
   if (!directory.empty()) startChangeWatch(directory);
