@@ -69,7 +69,7 @@ struct ChangeWatch {
   int mounts = -1;
   dev_t device = 0;
   std::string root;
-  unsigned run = 0;
+  std::atomic<unsigned> run{0};
   std::atomic<int> active{0};
   std::atomic<int> trusted{0};
   std::shared_mutex descriptors;  // held shared while a thread adds a watch
@@ -105,8 +105,7 @@ void distrust() { w.trusted.store(0, std::memory_order_relaxed); }
 void closeDescriptors() {
   for (int& queue : w.queues)
     if (queue >= 0) {
-      // Closing a queue of thousands of watches waits for the host to free them.
-      closeLater(queue);
+      close(queue);
       queue = -1;
     }
   for (int* fd : {&w.poller, &w.mounts})
@@ -189,18 +188,21 @@ std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::str
 // A read-ahead thread may have a table of descriptors of its own, in which
 // the program's number names nothing, or another file: it takes a copy of
 // its queue, its own for as long as the watch runs.
+// The copy holds the queue, and its watches, until the thread lets it go.
+thread_local unsigned copiedFor = 0;
+thread_local int copy = -1;
+
 std::pair<int, int> queueHere() {
   static const pid_t program = getpid();
   static std::atomic<unsigned> threadsSeen{0};
   thread_local const int programsThread = syscall(SYS_gettid) == program;
   if (programsThread) return {0, w.queues[0]};
   thread_local const int slot = int(1 + threadsSeen.fetch_add(1) % (queueCount - 1));
-  thread_local unsigned copiedFor = 0;
-  thread_local int copy = -1;
-  if (copiedFor != w.run) {
+  const unsigned run = w.run.load(std::memory_order_relaxed);
+  if (copiedFor != run) {
     if (copy >= 0) close(copy);
     copy = -1;
-    copiedFor = w.run;
+    copiedFor = run;
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
       copy = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
@@ -243,17 +245,32 @@ void startChangeWatch(const std::string& root) {
     endChangeWatch();
     return;
   }
-  ++w.run;
+  w.run.fetch_add(1, std::memory_order_relaxed);
   w.trusted.store(1, std::memory_order_relaxed);
   w.active.store(1, std::memory_order_release);
 }
 
 void endChangeWatch() {
-  w.active.store(0, std::memory_order_release);
-  std::unique_lock<std::shared_mutex> held(w.descriptors);
-  closeDescriptors();
-  w.above.clear();
-  w.changed.clear();
+  const int wasActive = w.active.exchange(0, std::memory_order_acq_rel);
+  {
+    std::unique_lock<std::shared_mutex> held(w.descriptors);
+    closeDescriptors();
+    w.above.clear();
+    w.changed.clear();
+  }
+  // The threads' copies hold the watches, counted against the user's, until
+  // they let them go; a thread asleep lets go when woken.
+  if (wasActive) wakeReadAheadThreads();
+}
+
+int holdsEndedWatch() {
+  return copy >= 0 && (!w.active.load(std::memory_order_relaxed) || copiedFor != w.run.load(std::memory_order_relaxed));
+}
+
+void letGoOfEndedWatch() {
+  if (!holdsEndedWatch()) return;
+  close(copy);
+  copy = -1;
 }
 
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info) {
@@ -277,11 +294,12 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
     distrust();
     return {};
   }
-  return {watch, w.run, slot};
+  return {watch, w.run.load(std::memory_order_relaxed), slot};
 }
 
 int unchangedSinceWatched(const WatchMark& mark) {
-  if (mark.watch < 0 || !w.active.load(std::memory_order_acquire) || mark.run != w.run) return 0;
+  if (mark.watch < 0 || !w.active.load(std::memory_order_acquire) || mark.run != w.run.load(std::memory_order_relaxed))
+    return 0;
   if (!w.trusted.load(std::memory_order_relaxed)) return 0;
   lookAtChanges();
   return w.trusted.load(std::memory_order_relaxed) && !w.changed.count(watchKey(mark.queue, mark.watch));

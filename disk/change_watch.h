@@ -25,6 +25,14 @@ void startChangeWatch(const std::string& root);
 /// Ends the watch; the listings made under it are looked at again.
 void endChangeWatch();
 
+/// Whether the calling thread holds a copy of the queue of a watch that has
+/// ended (a read-ahead thread, which lets it go before it sleeps).
+int holdsEndedWatch();
+
+/// Lets go of that copy, and with the last one the watches go: closing a
+/// queue of thousands of watches waits for the host to free them.
+void letGoOfEndedWatch();
+
 /// Watches the directory `hostDirectory`, whose stat is `info` (it is open),
 /// before it is read; on any thread. A directory that cannot be watched
 /// (on another file system, a link, too many watches) ends the trust in

@@ -125,23 +125,39 @@ TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
 TEST(changeWatch, aWatchAddedOnAThreadOfItsOwnDescriptorsIsTheProgramsOwn) {
   // A read-ahead thread may have a table of descriptors of its own, made
   // before the watch started: the program's number is not the queue there.
-  std::promise<void> ownTable, started;
+  std::promise<void> ownTable, started, changed, ended;
   WatchMark fromThread;
+  int heldWhileWatching = -1, heldOnceEnded = -1, heldOnceLetGo = -1;
   std::unique_ptr<WatchedTree> t;
   std::thread lister([&] {
     unshare(CLONE_FILES);
     ownTable.set_value();
     started.get_future().wait();
     fromThread = t->watch("T/B");
+    heldWhileWatching = holdsEndedWatch();
+    changed.set_value();
+    ended.get_future().wait();
+    // Its copy of the queue holds the watches until it lets it go.
+    heldOnceEnded = holdsEndedWatch();
+    letGoOfEndedWatch();
+    heldOnceLetGo = holdsEndedWatch();
   });
   ownTable.get_future().wait();
   t = std::make_unique<WatchedTree>();
   const bool canWatch = watchable(*t);
   started.set_value();
+  changed.get_future().wait();
+  if (canWatch) {
+    EXPECT_GE(fromThread.watch, 0);
+    EXPECT_EQ(t->unchanged(fromThread), 1);
+    t->drive.write("R/T/B/NEW.TXT", "n");
+    EXPECT_EQ(t->unchanged(fromThread), 0);
+  }
+  endChangeWatch();
+  ended.set_value();
   lister.join();
   if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
-  ASSERT_GE(fromThread.watch, 0);
-  EXPECT_EQ(t->unchanged(fromThread), 1);
-  t->drive.write("R/T/B/NEW.TXT", "n");
-  EXPECT_EQ(t->unchanged(fromThread), 0);
+  EXPECT_EQ(heldWhileWatching, 0);
+  EXPECT_EQ(heldOnceEnded, 1);
+  EXPECT_EQ(heldOnceLetGo, 0);
 }

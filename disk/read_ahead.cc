@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "disk/attributes.h"
+#include "disk/change_watch.h"
 #include "disk/directory_listing.h"
 #include "disk/host_directory.h"
 #include "disk/read_windows.h"
@@ -541,6 +542,7 @@ struct ReadAhead {
   int waitFor(const std::string& hostDirectory, const std::string& hostName);
   // What it gives back.
   void closeLater(int fd);
+  void wakeAll();
   void freeLater(std::string bytes);
   void freeLater(std::shared_ptr<void> object);
   void freeLater(std::unique_ptr<AheadFile> file);
@@ -875,6 +877,13 @@ void ReadAhead::workLoop(int groupsOnly) {
       if (wakes.program || wakes.thread || wakes.groupThread) {
         held.unlock();
         wakeNow();
+        held.lock();
+        continue;
+      }
+      // (Let go of without the lock: the watches are freed as it waits.)
+      if (holdsEndedWatch()) {
+        held.unlock();
+        letGoOfEndedWatch();
         held.lock();
         continue;
       }
@@ -1335,6 +1344,12 @@ void ReadAhead::freeLater(std::unique_ptr<AheadFile> file) {
   handOverGarbage();
 }
 
+void ReadAhead::wakeAll() {
+  if (workers.empty()) return;
+  workToDo.wakeAll();
+  groupWorkToDo.wakeAll();
+}
+
 void ReadAhead::closeLater(int fd) {
   if (workers.empty() || ownTablesAsked) {
     close(fd);
@@ -1440,6 +1455,8 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
 }
 
 void closeLater(int fd) { readAhead.closeLater(fd); }
+
+void wakeReadAheadThreads() { readAhead.wakeAll(); }
 
 void freeLater(std::string bytes) { readAhead.freeLater(std::move(bytes)); }
 

@@ -112,6 +112,10 @@ int waitForReadAhead(const std::string& hostDirectory, const std::string& hostNa
 /// nothing to report).
 void closeLater(int fd);
 
+/// Wakes every read-ahead thread asleep, for it to let go of what it holds
+/// of a watch that has ended (disk/change_watch). Never fails.
+void wakeReadAheadThreads();
+
 /// With `on` 0 the threads share the program's descriptors even where the
 /// host would give them their own (the plain twin of that); with 1 they have
 /// their own; -1 as by default (their own, but under ThreadSanitizer).
