@@ -13,10 +13,12 @@
 // is watched before it is read, and the directories above the tree from
 // the start. A change to a directory's files leaves the other listings
 // standing; a directory of the tree made, removed or renamed, and
-// whatever the watch cannot cover (a link, another file system, too many
-// watches, a queue of changes overrun, a mount or an unmount), ends the
-// trust in the watch, and every turn from then on looks at its directory
-// again. Nothing is kept for each watch but its number.
+// whatever the watch cannot tell (a queue of changes overrun, a mount or an
+// unmount), ends the trust in the watch, and every turn from then on looks
+// at its directory again. A directory that cannot be watched (a link,
+// another file system, too many watches) is looked at at its turn, and so
+// is every directory under it. Nothing is kept for each watch but its
+// number.
 #include "disk/change_watch.h"
 
 #include <fcntl.h>
@@ -46,9 +48,10 @@ constexpr uint32_t watchedChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR;
 constexpr uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
-// Directories whose files changed, kept while they are few; many changes
-// end the trust instead.
+// Directories whose files changed, and directories left unwatched, kept
+// while they are few; more end the trust instead.
 constexpr size_t changedMost = 4096;
+constexpr size_t unwatchedMost = 1024;
 
 // A queue for each of the threads that list: the host adds a watch to one
 // queue at a time, and eight threads adding to one waited for each other
@@ -73,6 +76,9 @@ struct ChangeWatch {
   std::atomic<int> active{0};
   std::atomic<int> trusted{0};
   std::shared_mutex descriptors;  // held shared while a thread adds a watch
+  std::mutex lock;                  // of `unwatched`
+  std::vector<std::string> unwatched;  // "/x/y/": no directory under it is watched
+  std::atomic<int> anyUnwatched{0};
   // The program's thread only.
   std::vector<Above> above;
   std::unordered_set<uint64_t> changed;  // queue and watch of the directories whose files changed
@@ -101,6 +107,25 @@ int toldOfEveryChange(const std::string& path) {
 }
 
 void distrust() { w.trusted.store(0, std::memory_order_relaxed); }
+
+// A directory of the tree that cannot be watched (a link, the top of another
+// file system, one watch too many) leaves the way to every directory under
+// it unwatched: they are looked at at their turns, and the rest of the tree
+// stays watched.
+void leaveUnwatched(const std::string& hostDirectory) {
+  std::lock_guard<std::mutex> held(w.lock);
+  w.unwatched.push_back(hostDirectory + "/");
+  w.anyUnwatched.store(1, std::memory_order_relaxed);
+  if (w.unwatched.size() > unwatchedMost) distrust();
+}
+
+int underUnwatched(const std::string& hostDirectory) {
+  if (!w.anyUnwatched.load(std::memory_order_relaxed)) return 0;
+  std::lock_guard<std::mutex> held(w.lock);
+  for (const std::string& place : w.unwatched)
+    if (hostDirectory.compare(0, place.size(), place) == 0) return 1;
+  return 0;
+}
 
 void closeDescriptors() {
   for (int& queue : w.queues)
@@ -257,6 +282,9 @@ void endChangeWatch() {
     closeDescriptors();
     w.above.clear();
     w.changed.clear();
+    std::lock_guard<std::mutex> unwatched(w.lock);
+    w.unwatched.clear();
+    w.anyUnwatched.store(0, std::memory_order_relaxed);
   }
   // The threads' copies hold the watches, counted against the user's, until
   // they let them go; a thread asleep lets go when woken.
@@ -278,20 +306,20 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
   std::shared_lock<std::shared_mutex> using_(w.descriptors);
   if (!w.active.load(std::memory_order_relaxed)) return {};
   // Outside the tree the way to a directory is not watched: it is looked
-  // at at its turn. Inside it, a directory of another file system has a
-  // way that no watch covers.
+  // at at its turn.
   const std::string& root = w.root;
   if (hostDirectory.compare(0, root.size(), root) != 0 ||
-      (hostDirectory.size() != root.size() && root != "/" && hostDirectory[root.size()] != '/'))
+      (hostDirectory.size() != root.size() && root != "/" && hostDirectory[root.size()] != '/') ||
+      underUnwatched(hostDirectory))
     return {};
   if (info.st_dev != w.device) {
-    distrust();
+    leaveUnwatched(hostDirectory);
     return {};
   }
   const auto [slot, fd] = queueHere();
   const int watch = fd >= 0 ? inotify_add_watch(fd, hostDirectory.c_str(), watchedChanges) : -1;
   if (watch < 0) {
-    distrust();
+    leaveUnwatched(hostDirectory);
     return {};
   }
   return {watch, w.run.load(std::memory_order_relaxed), slot};

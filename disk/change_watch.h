@@ -35,9 +35,9 @@ void letGoOfEndedWatch();
 
 /// Watches the directory `hostDirectory`, whose stat is `info` (it is open),
 /// before it is read; on any thread. A directory that cannot be watched
-/// (on another file system, a link, too many watches) ends the trust in
-/// every watch, as a listing below it would be trusted on a path the host
-/// does not watch.
+/// (on another file system, a link, too many watches) is not, and neither
+/// is any directory under it: a listing there would be trusted on a way
+/// the host does not watch.
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info);
 
 /// Whether the directory listed under `mark`, and every directory on its

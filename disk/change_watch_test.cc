@@ -97,12 +97,15 @@ TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay
 
 TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
   {
-    // A directory of the tree reached through a link.
+    // A directory of the tree reached through a link, and one under it: the
+    // rest of the tree stays watched.
     WatchedTree t;
     if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
-    ASSERT_EQ(symlink(t.host("T/B").c_str(), t.host("T/LINK").c_str()), 0);
+    t.drive.makeDirectory("R/ELSEWHERE/IN");
+    ASSERT_EQ(symlink(t.host("ELSEWHERE").c_str(), t.host("T/LINK").c_str()), 0);
     EXPECT_EQ(t.watch("T/LINK").watch, -1);
-    EXPECT_EQ(t.unchanged(t.deep), 0);
+    EXPECT_EQ(t.watch("T/LINK/IN").watch, -1);
+    EXPECT_EQ(t.unchanged(t.deep), 1);
   }
   {
     // Outside the tree: not watched, and the tree's watches still stand.

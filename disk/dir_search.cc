@@ -348,9 +348,13 @@ void watchTreeAt(const std::string& listing) {
   // ten, 0.26 s with them and 0.33 s without.
   constexpr int watchingThreadsLeast = 7;
   if (!readAheadAvailable() || readAheadThreadCount() < watchingThreadsLeast) return;
+  // Where the host spells it: C:\INCLUDE is most often "include".
   std::string namePattern;
-  const std::string directory = hostDirectoryAsSpelled(listing, namePattern);
-  if (!directory.empty()) startChangeWatch(directory);
+  try {
+    startChangeWatch(resolveDirectoryOf(listing, namePattern, 1).host);
+  } catch (const RunTimeError&) {
+    // (Not there: the walk says so as it lists it.)
+  }
 }
 
 void readAheadSubdirectories(const std::string& listing) {
