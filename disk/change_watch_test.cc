@@ -2,6 +2,7 @@
 
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <functional>
@@ -125,9 +126,22 @@ TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
   }
 }
 
+// Whether the host gives a thread a copy of one of the program's
+// descriptors (a container may forbid it: the thread then watches nothing).
+bool copiesDescriptors() {
+  const int self = int(syscall(SYS_pidfd_open, getpid(), 0));
+  if (self < 0) return false;
+  const int copy = int(syscall(SYS_pidfd_getfd, self, 0, 0));
+  close(self);
+  if (copy < 0) return false;
+  close(copy);
+  return true;
+}
+
 TEST(changeWatch, aWatchAddedOnAThreadOfItsOwnDescriptorsIsTheProgramsOwn) {
   // A read-ahead thread may have a table of descriptors of its own, made
   // before the watch started: the program's number is not the queue there.
+  if (!copiesDescriptors()) GTEST_SKIP() << "the host gives a thread no copy of a descriptor";
   std::promise<void> ownTable, started, changed, ended;
   WatchMark fromThread;
   int heldWhileWatching = -1, heldOnceEnded = -1, heldOnceLetGo = -1;
