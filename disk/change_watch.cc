@@ -84,7 +84,8 @@ struct ChangeWatch {
   std::unordered_set<uint64_t> changed;  // queue and watch of the directories whose files changed
 };
 
-ChangeWatch w;
+// Never destroyed: a thread may still look at it as the program ends.
+ChangeWatch& w = *new ChangeWatch;
 
 uint64_t watchKey(int queue, int watch) { return uint64_t(uint32_t(queue)) << 32 | uint32_t(watch); }
 
@@ -213,9 +214,16 @@ std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::str
 // A read-ahead thread may have a table of descriptors of its own, in which
 // the program's number names nothing, or another file: it takes a copy of
 // its queue, its own for as long as the watch runs.
-// The copy holds the queue, and its watches, until the thread lets it go.
-thread_local unsigned copiedFor = 0;
-thread_local int copy = -1;
+// The copy holds the queue, and its watches, until the thread lets it go
+// or ends (in the program's table, a thread's end closes nothing).
+struct QueueCopy {
+  unsigned copiedFor = 0;
+  int fd = -1;
+  ~QueueCopy() {
+    if (fd >= 0) close(fd);
+  }
+};
+thread_local QueueCopy copy;
 
 std::pair<int, int> queueHere() {
   static const pid_t program = getpid();
@@ -224,17 +232,17 @@ std::pair<int, int> queueHere() {
   if (programsThread) return {0, w.queues[0]};
   thread_local const int slot = int(1 + threadsSeen.fetch_add(1) % (queueCount - 1));
   const unsigned run = w.run.load(std::memory_order_relaxed);
-  if (copiedFor != run) {
-    if (copy >= 0) close(copy);
-    copy = -1;
-    copiedFor = run;
+  if (copy.copiedFor != run) {
+    if (copy.fd >= 0) close(copy.fd);
+    copy.fd = -1;
+    copy.copiedFor = run;
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
-      copy = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
+      copy.fd = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
       close(self);
     }
   }
-  return {slot, copy};
+  return {slot, copy.fd};
 }
 
 }  // namespace
@@ -292,13 +300,14 @@ void endChangeWatch() {
 }
 
 int holdsEndedWatch() {
-  return copy >= 0 && (!w.active.load(std::memory_order_relaxed) || copiedFor != w.run.load(std::memory_order_relaxed));
+  return copy.fd >= 0 &&
+         (!w.active.load(std::memory_order_relaxed) || copy.copiedFor != w.run.load(std::memory_order_relaxed));
 }
 
 void letGoOfEndedWatch() {
   if (!holdsEndedWatch()) return;
-  close(copy);
-  copy = -1;
+  close(copy.fd);
+  copy.fd = -1;
 }
 
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info) {
