@@ -53,10 +53,13 @@ constexpr uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UN
 constexpr size_t changedMost = 4096;
 constexpr size_t unwatchedMost = 1024;
 
-// A queue for each of the threads that list: the host adds a watch to one
-// queue at a time, and eight threads adding to one waited for each other
-// for a sixth of a walk.
-constexpr int queueCount = 8;
+// Queues for the threads that list: the host adds a watch to one queue at
+// a time, and eight threads adding to one waited for each other for a sixth
+// of a walk. But the host frees the watches of each queue closed in turn,
+// with a wait of several milliseconds for each: with eight queues the end
+// of a tree search waited 36 ms. Two or three threads a queue, and the
+// end, took a tenth less time than one a queue.
+constexpr int queueCount = 4;
 constexpr uint64_t mountsReady = queueCount;
 
 // A directory above the tree, in queue 0, with the name of the next one
@@ -67,7 +70,7 @@ struct Above {
 };
 
 struct ChangeWatch {
-  int queues[queueCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int queues[queueCount] = {-1, -1, -1, -1};
   int poller = -1;  // ready when a change is queued or the mounts change
   int mounts = -1;
   dev_t device = 0;
@@ -215,13 +218,21 @@ std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::str
 // the program's number names nothing, or another file: it takes a copy of
 // its queue, its own for as long as the watch runs.
 // The copy holds the queue, and its watches, until the thread lets it go
-// or ends (in the program's table, a thread's end closes nothing).
+// or ends (in the program's table, a thread's end closes nothing). A thread
+// also holds a copy of the program's own queue, so that the program never
+// closes the last one and waits for its watches to be freed.
 struct QueueCopy {
   unsigned copiedFor = 0;
   int fd = -1;
-  ~QueueCopy() {
-    if (fd >= 0) close(fd);
+  int programs = -1;
+  void letGo() {
+    for (int* held : {&fd, &programs})
+      if (*held >= 0) {
+        close(*held);
+        *held = -1;
+      }
   }
+  ~QueueCopy() { letGo(); }
 };
 thread_local QueueCopy copy;
 
@@ -233,12 +244,12 @@ std::pair<int, int> queueHere() {
   thread_local const int slot = int(1 + threadsSeen.fetch_add(1) % (queueCount - 1));
   const unsigned run = w.run.load(std::memory_order_relaxed);
   if (copy.copiedFor != run) {
-    if (copy.fd >= 0) close(copy.fd);
-    copy.fd = -1;
+    copy.letGo();
     copy.copiedFor = run;
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
       copy.fd = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
+      copy.programs = int(syscall(SYS_pidfd_getfd, self, w.queues[0], 0));
       close(self);
     }
   }
@@ -300,14 +311,12 @@ void endChangeWatch() {
 }
 
 int holdsEndedWatch() {
-  return copy.fd >= 0 &&
+  return (copy.fd >= 0 || copy.programs >= 0) &&
          (!w.active.load(std::memory_order_relaxed) || copy.copiedFor != w.run.load(std::memory_order_relaxed));
 }
 
 void letGoOfEndedWatch() {
-  if (!holdsEndedWatch()) return;
-  close(copy.fd);
-  copy.fd = -1;
+  if (holdsEndedWatch()) copy.letGo();
 }
 
 WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat& info) {
