@@ -38,6 +38,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "disk/descriptor_keeper.h"
 #include "disk/read_ahead.h"
 
 namespace {
@@ -289,6 +290,10 @@ void startChangeWatch(const std::string& root) {
     endChangeWatch();
     return;
   }
+  // The last copies of the queues close in a keeper of their own: closed
+  // here or on a thread, the end of a tree search waited 30 ms for the host
+  // to free the watches.
+  keepDescriptorsElsewhere(w.queues, queueCount);
   w.run.fetch_add(1, std::memory_order_relaxed);
   w.trusted.store(1, std::memory_order_relaxed);
   w.active.store(1, std::memory_order_release);
@@ -305,6 +310,7 @@ void endChangeWatch() {
     w.unwatched.clear();
     w.anyUnwatched.store(0, std::memory_order_relaxed);
   }
+  letKeepersGo();
   // The threads' copies hold the watches, counted against the user's, until
   // they let them go; a thread asleep lets go when woken.
   if (wasActive) wakeReadAheadThreads();
