@@ -343,10 +343,10 @@ void readAheadPlace(const std::string& place) {
 void watchTreeAt(const std::string& listing) {
   endChangeWatch();
   // The watches cost the threads more than the stats cost the program's
-  // thread where fewer than seven threads list and read: on four
-  // processors the tree search took 0.38 s with them, 0.33 s without; on
-  // ten, 0.26 s with them and 0.33 s without.
-  constexpr int watchingThreadsLeast = 7;
+  // thread where fewer than four threads list and read: on four processors
+  // (three threads) the tree search took 0.375 s with them, 0.363 s
+  // without; on five, 0.295 s with them and 0.321 s without.
+  constexpr int watchingThreadsLeast = 4;
   if (!readAheadAvailable() || readAheadThreadCount() < watchingThreadsLeast) return;
   // Where the host spells it: C:\INCLUDE is most often "include".
   std::string namePattern;
