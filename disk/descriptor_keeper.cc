@@ -14,6 +14,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -48,6 +49,8 @@ int keep(void* given) {
   KeeperArguments& arguments = *static_cast<KeeperArguments*>(given);
   uint64_t all = ~uint64_t(0);
   syscall(SYS_rt_sigprocmask, SIG_SETMASK, &all, nullptr, sizeof all);
+  // (Named as a user would see it beside the program, for the moment it outlives it.)
+  syscall(SYS_prctl, PR_SET_NAME, "txtfind-keeper", 0, 0, 0);
   // A pipe's reader waits for all its writers, a lock for all its holders:
   // nothing of the program's but what it keeps stays open here.
   unsigned from = 0;
