@@ -121,10 +121,15 @@ int keepDescriptorsElsewhere(const int* fds, int count) {
   // Until it has closed them, it holds the program's other descriptors too,
   // and with them the locks of its files: a lock let go would still be
   // held. (One that has ended holds nothing.)
-  while (!__atomic_load_n(&arguments->closed, __ATOMIC_SEQ_CST)) {
+  // One the host has not run for a second (a host out of processors) is
+  // ended, and the program closes the queues itself.
+  for (int waits = 0; !__atomic_load_n(&arguments->closed, __ATOMIC_SEQ_CST); ++waits) {
     timespec most{0, 10 * 1000 * 1000};
     syscall(SYS_futex, &arguments->closed, FUTEX_WAIT, 0, &most, nullptr, 0);
-    if (!__atomic_load_n(&arguments->closed, __ATOMIC_SEQ_CST) && waitpid(pid, nullptr, WNOHANG | __WALL) != 0) {
+    if (__atomic_load_n(&arguments->closed, __ATOMIC_SEQ_CST)) break;
+    const int ended = waitpid(pid, nullptr, WNOHANG | __WALL) != 0;
+    if (ended || waits >= 100) {
+      if (!ended) kill(pid, SIGKILL);
       keepers.back().pipe = -1;
       close(ends[1]);
       return 0;
