@@ -5,7 +5,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <future>
 #include <memory>
 #include <thread>
@@ -44,6 +48,28 @@ struct WatchedTree {
 // Where the host cannot tell changes here, nothing is trusted, and there is
 // nothing to test.
 bool watchable(const WatchedTree& t) { return t.unchanged(t.deep); }
+
+std::string mountTable() {
+  std::string table;
+  if (FILE* mounts = fopen("/proc/self/mountinfo", "re")) {
+    char block[4096];
+    for (size_t got; (got = fread(block, 1, sizeof block, mounts)) > 0;) table.append(block, got);
+    fclose(mounts);
+  }
+  return table;
+}
+
+// What `observe` saw in a try during which nothing was mounted or unmounted:
+// other tests mount a file system now and then, and any mount ends the
+// trust in every watch.
+template <class Observe>
+auto steadily(Observe observe) {
+  for (int tries = 1;; ++tries) {
+    const std::string before = mountTable();
+    auto seen = observe();
+    if (tries == 5 || mountTable() == before) return seen;
+  }
+}
 
 struct ChangeCase {
   const char* change;
@@ -88,11 +114,15 @@ TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay
       {"a directory made inside the other", [](const TempDrive& d) { d.makeDirectory("R/T/B/NEW"); }, 0, 0},
   };
   for (const ChangeCase& c : cases) {
-    WatchedTree t;
-    if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
-    c.make(t.drive);
-    EXPECT_EQ(t.unchanged(t.deep), c.deepUnchanged) << c.change;
-    EXPECT_EQ(t.unchanged(t.other), c.otherUnchanged) << c.change;
+    const auto [canWatch, deep, other] = steadily([&] {
+      WatchedTree t;
+      if (!watchable(t)) return std::tuple{false, 0, 0};
+      c.make(t.drive);
+      return std::tuple{true, t.unchanged(t.deep), t.unchanged(t.other)};
+    });
+    if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+    EXPECT_EQ(deep, c.deepUnchanged) << c.change;
+    EXPECT_EQ(other, c.otherUnchanged) << c.change;
   }
 }
 
@@ -100,29 +130,40 @@ TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
   {
     // A directory of the tree reached through a link, and one under it: the
     // rest of the tree stays watched.
-    WatchedTree t;
-    if (!watchable(t)) GTEST_SKIP() << "the host tells no changes of the temporary directory";
-    t.drive.makeDirectory("R/ELSEWHERE/IN");
-    ASSERT_EQ(symlink(t.host("ELSEWHERE").c_str(), t.host("T/LINK").c_str()), 0);
-    EXPECT_EQ(t.watch("T/LINK").watch, -1);
-    EXPECT_EQ(t.watch("T/LINK/IN").watch, -1);
-    EXPECT_EQ(t.unchanged(t.deep), 1);
+    const auto [canWatch, link, underLink, deep] = steadily([] {
+      WatchedTree t;
+      if (!watchable(t)) return std::tuple{false, 0, 0, 0};
+      t.drive.makeDirectory("R/ELSEWHERE/IN");
+      EXPECT_EQ(symlink(t.host("ELSEWHERE").c_str(), t.host("T/LINK").c_str()), 0);
+      return std::tuple{true, t.watch("T/LINK").watch, t.watch("T/LINK/IN").watch, t.unchanged(t.deep)};
+    });
+    if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+    EXPECT_EQ(link, -1);
+    EXPECT_EQ(underLink, -1);
+    EXPECT_EQ(deep, 1);
   }
   {
     // Outside the tree: not watched, and the tree's watches still stand.
-    WatchedTree t;
-    EXPECT_EQ(t.watch("BESIDE").watch, -1);
-    EXPECT_EQ(t.unchanged(t.deep), 1);
+    const auto [beside, deep] = steadily([] {
+      WatchedTree t;
+      return std::pair{t.watch("BESIDE").watch, t.unchanged(t.deep)};
+    });
+    EXPECT_EQ(beside, -1);
+    EXPECT_EQ(deep, 1);
   }
   {
     // Once the watch has ended, or another has started, a listing of it is
     // looked at again.
-    WatchedTree t;
-    endChangeWatch();
-    EXPECT_EQ(t.unchanged(t.deep), 0);
-    startChangeWatch(t.host("T"));
-    EXPECT_EQ(t.unchanged(t.deep), 0);
-    EXPECT_EQ(t.unchanged(t.watch("T/A/DEEP")), 1);
+    const auto [ended, again, new_] = steadily([] {
+      WatchedTree t;
+      endChangeWatch();
+      const int ended = t.unchanged(t.deep);
+      startChangeWatch(t.host("T"));
+      return std::tuple{ended, t.unchanged(t.deep), t.unchanged(t.watch("T/A/DEEP"))};
+    });
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(new_, 1);
   }
 }
 
@@ -142,39 +183,48 @@ TEST(changeWatch, aWatchAddedOnAThreadOfItsOwnDescriptorsIsTheProgramsOwn) {
   // A read-ahead thread may have a table of descriptors of its own, made
   // before the watch started: the program's number is not the queue there.
   if (!copiesDescriptors()) GTEST_SKIP() << "the host gives a thread no copy of a descriptor";
-  std::promise<void> ownTable, started, changed, ended;
-  WatchMark fromThread;
-  int heldWhileWatching = -1, heldOnceEnded = -1, heldOnceLetGo = -1;
-  std::unique_ptr<WatchedTree> t;
-  std::thread lister([&] {
-    unshare(CLONE_FILES);
-    ownTable.set_value();
-    started.get_future().wait();
-    fromThread = t->watch("T/B");
-    heldWhileWatching = holdsEndedWatch();
-    changed.set_value();
-    ended.get_future().wait();
-    // Its copy of the queue holds the watches until it lets it go.
-    heldOnceEnded = holdsEndedWatch();
-    letGoOfEndedWatch();
-    heldOnceLetGo = holdsEndedWatch();
-  });
-  ownTable.get_future().wait();
-  t = std::make_unique<WatchedTree>();
-  const bool canWatch = watchable(*t);
-  started.set_value();
-  changed.get_future().wait();
-  if (canWatch) {
-    EXPECT_GE(fromThread.watch, 0);
-    EXPECT_EQ(t->unchanged(fromThread), 1);
+  struct Seen {
+    bool canWatch = false;
+    int watch = -1, before = -1, after = -1;
+    int heldWhileWatching = -1, heldOnceEnded = -1, heldOnceLetGo = -1;
+  };
+  const Seen seen = steadily([] {
+    Seen seen;
+    std::promise<void> ownTable, started, changed, ended;
+    WatchMark fromThread;
+    std::unique_ptr<WatchedTree> t;
+    std::thread lister([&] {
+      unshare(CLONE_FILES);
+      ownTable.set_value();
+      started.get_future().wait();
+      fromThread = t->watch("T/B");
+      seen.heldWhileWatching = holdsEndedWatch();
+      changed.set_value();
+      ended.get_future().wait();
+      // Its copy of the queue holds the watches until it lets it go.
+      seen.heldOnceEnded = holdsEndedWatch();
+      letGoOfEndedWatch();
+      seen.heldOnceLetGo = holdsEndedWatch();
+    });
+    ownTable.get_future().wait();
+    t = std::make_unique<WatchedTree>();
+    seen.canWatch = watchable(*t);
+    started.set_value();
+    changed.get_future().wait();
+    seen.watch = fromThread.watch;
+    seen.before = t->unchanged(fromThread);
     t->drive.write("R/T/B/NEW.TXT", "n");
-    EXPECT_EQ(t->unchanged(fromThread), 0);
-  }
-  endChangeWatch();
-  ended.set_value();
-  lister.join();
-  if (!canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
-  EXPECT_EQ(heldWhileWatching, 0);
-  EXPECT_EQ(heldOnceEnded, 1);
-  EXPECT_EQ(heldOnceLetGo, 0);
+    seen.after = t->unchanged(fromThread);
+    endChangeWatch();
+    ended.set_value();
+    lister.join();
+    return seen;
+  });
+  if (!seen.canWatch) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+  EXPECT_GE(seen.watch, 0);
+  EXPECT_EQ(seen.before, 1);
+  EXPECT_EQ(seen.after, 0);
+  EXPECT_EQ(seen.heldWhileWatching, 0);
+  EXPECT_EQ(seen.heldOnceEnded, 1);
+  EXPECT_EQ(seen.heldOnceLetGo, 0);
 }
