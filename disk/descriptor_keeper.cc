@@ -44,7 +44,9 @@ struct Keeper {
 std::vector<Keeper> keepers;
 
 // In the keeper. No call here fails with the signals blocked and the
-// descriptors its own, so nothing writes the program's errno.
+// descriptors its own, so nothing writes the program's errno (but a failed
+// close_range, while the program waits for the keeper and looks at no
+// errno).
 int keep(void* given) {
   KeeperArguments& arguments = *static_cast<KeeperArguments*>(given);
   uint64_t all = ~uint64_t(0);
@@ -53,13 +55,16 @@ int keep(void* given) {
   syscall(SYS_prctl, PR_SET_NAME, "txtfind-keeper", 0, 0, 0);
   // A pipe's reader waits for all its writers, a lock for all its holders:
   // nothing of the program's but what it keeps stays open here.
+  // One that could not close them ends at once, and holds them no longer.
   unsigned from = 0;
+  long failed = 0;
   for (int i = 0; i < arguments.count; ++i) {
     const unsigned fd = unsigned(arguments.kept[i]);
-    if (fd > from) syscall(SYS_close_range, from, fd - 1, 0);
+    if (fd > from) failed |= syscall(SYS_close_range, from, fd - 1, 0);
     from = fd + 1;
   }
-  syscall(SYS_close_range, from, ~0u, 0);
+  failed |= syscall(SYS_close_range, from, ~0u, 0);
+  if (failed) return 1;
   __atomic_store_n(&arguments.closed, 1, __ATOMIC_SEQ_CST);
   syscall(SYS_futex, &arguments.closed, FUTEX_WAKE, 1, nullptr, nullptr, 0);
   char byte;
