@@ -5,6 +5,7 @@
 #include "targets/search_end.h"
 
 #include "base/errors.h"
+#include "disk/change_watch.h"
 #include "disk/files.h"
 #include "machine/video.h"
 #include "screen/pauses.h"
@@ -19,6 +20,8 @@ int searchEndStatus() {
 }
 
 void endSearch(SearchEnd how) {
+  // (No directory is looked at again: the watches go before any question.)
+  endChangeWatch();
   clearStatusRow();
   if (settings.interactive) {
     if (askSearchAnother()) {
