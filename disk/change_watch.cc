@@ -219,19 +219,13 @@ std::vector<std::pair<std::string, std::string>> directoriesAbove(const std::str
 // the program's number names nothing, or another file: it takes a copy of
 // its queue, its own for as long as the watch runs.
 // The copy holds the queue, and its watches, until the thread lets it go
-// or ends (in the program's table, a thread's end closes nothing). A thread
-// also holds a copy of the program's own queue, so that the program never
-// closes the last one and waits for its watches to be freed.
+// or ends (in the program's table, a thread's end closes nothing).
 struct QueueCopy {
   unsigned copiedFor = 0;
   int fd = -1;
-  int programs = -1;
   void letGo() {
-    for (int* held : {&fd, &programs})
-      if (*held >= 0) {
-        close(*held);
-        *held = -1;
-      }
+    if (fd >= 0) close(fd);
+    fd = -1;
   }
   ~QueueCopy() { letGo(); }
 };
@@ -250,7 +244,6 @@ std::pair<int, int> queueHere() {
     const int self = int(syscall(SYS_pidfd_open, program, 0));
     if (self >= 0) {
       copy.fd = int(syscall(SYS_pidfd_getfd, self, w.queues[slot], 0));
-      copy.programs = int(syscall(SYS_pidfd_getfd, self, w.queues[0], 0));
       close(self);
     }
   }
@@ -317,7 +310,7 @@ void endChangeWatch() {
 }
 
 int holdsEndedWatch() {
-  return (copy.fd >= 0 || copy.programs >= 0) &&
+  return copy.fd >= 0 &&
          (!w.active.load(std::memory_order_relaxed) || copy.copiedFor != w.run.load(std::memory_order_relaxed));
 }
 
@@ -342,7 +335,12 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
   }
   const auto [slot, fd] = queueHere();
   const int watch = fd >= 0 ? inotify_add_watch(fd, hostDirectory.c_str(), watchedChanges) : -1;
-  if (watch < 0) {
+  // (The program's own queue holds the watches above the tree: one of them
+  // met again inside it, through a bind mount, tells only of the way.)
+  const auto above = [&] {
+    return slot == 0 && std::any_of(w.above.begin(), w.above.end(), [&](const Above& a) { return a.watch == watch; });
+  };
+  if (watch < 0 || above()) {
     leaveUnwatched(hostDirectory);
     return {};
   }

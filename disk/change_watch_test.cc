@@ -1,6 +1,7 @@
 #include "disk/change_watch.h"
 
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,6 +72,14 @@ auto steadily(Observe observe) {
   }
 }
 
+// Renames the directory `from` of the drive to `to`, and makes the tree's
+// directories again where they were.
+void renameAndMakeAgain(const TempDrive& d, const std::string& from, const std::string& to) {
+  rename(d.host(from).c_str(), d.host(to).c_str());
+  d.makeDirectory("R/T/A/DEEP");
+  d.makeDirectory("R/T/B");
+}
+
 struct ChangeCase {
   const char* change;
   std::function<void(const TempDrive&)> make;
@@ -90,25 +99,11 @@ TEST(changeWatch, aListingStandsUntilTheHostTellsOfAChangeToItsDirectoryOrItsWay
       {"a file written to", [](const TempDrive& d) { d.write("R/T/A/DEEP/D.TXT", "more"); }, 1, 1},
       {"a file made beside the tree", [](const TempDrive& d) { d.write("R/BESIDE/Y.TXT", "y"); }, 1, 1},
       {"the directory above it renamed, another made in its place",
-       [](const TempDrive& d) {
-         rename(d.host("R/T/A").c_str(), d.host("R/T/Q").c_str());
-         d.makeDirectory("R/T/A/DEEP");
-       },
-       0, 0},
+       [](const TempDrive& d) { renameAndMakeAgain(d, "R/T/A", "R/T/Q"); }, 0, 0},
       {"the tree renamed, another made in its place",
-       [](const TempDrive& d) {
-         rename(d.host("R/T").c_str(), d.host("R/OLD").c_str());
-         d.makeDirectory("R/T/A/DEEP");
-         d.makeDirectory("R/T/B");
-       },
-       0, 0},
+       [](const TempDrive& d) { renameAndMakeAgain(d, "R/T", "R/OLD"); }, 0, 0},
       {"the directory above the tree renamed, another made in its place",
-       [](const TempDrive& d) {
-         rename(d.host("R").c_str(), d.host("OLD").c_str());
-         d.makeDirectory("R/T/A/DEEP");
-         d.makeDirectory("R/T/B");
-       },
-       0, 0},
+       [](const TempDrive& d) { renameAndMakeAgain(d, "R", "OLD"); }, 0, 0},
       {"a directory made above the tree", [](const TempDrive& d) { d.makeDirectory("R/ANOTHER"); }, 1, 1},
       // (A directory made may be on the way to another: nothing stands.)
       {"a directory made inside the other", [](const TempDrive& d) { d.makeDirectory("R/T/B/NEW"); }, 0, 0},
@@ -165,6 +160,25 @@ TEST(changeWatch, trustsNothingWhereAWayIsNotWatched) {
     EXPECT_EQ(again, 0);
     EXPECT_EQ(new_, 1);
   }
+}
+
+TEST(changeWatch, aDirectoryAboveTheTreeMetAgainInsideItIsNotWatched) {
+  // Through a bind mount, made before the watch starts (as root only).
+  TempDrive drive;
+  drive.write("R/T/A/A.TXT", "a");
+  drive.makeDirectory("R/T/LOOP");
+  if (mount(drive.host("R").c_str(), drive.host("R/T/LOOP").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no bind mount here";
+  startChangeWatch(drive.host("R/T"));
+  struct stat info;
+  stat(drive.host("R/T/A").c_str(), &info);
+  const WatchMark inside = watchBeforeReading(drive.host("R/T/A"), info);
+  stat(drive.host("R/T/LOOP").c_str(), &info);
+  const WatchMark loop = watchBeforeReading(drive.host("R/T/LOOP"), info);
+  endChangeWatch();
+  umount2(drive.host("R/T/LOOP").c_str(), MNT_DETACH);
+  if (inside.watch < 0) GTEST_SKIP() << "the host tells no changes of the temporary directory";
+  EXPECT_EQ(loop.watch, -1);
 }
 
 // Whether the host gives a thread a copy of one of the program's
