@@ -333,7 +333,8 @@ WatchMark watchBeforeReading(const std::string& hostDirectory, const struct stat
     leaveUnwatched(hostDirectory);
     return {};
   }
-  const auto [slot, fd] = queueHere();
+  const std::pair<int, int> queue = queueHere();
+  const int slot = queue.first, fd = queue.second;
   const int watch = fd >= 0 ? inotify_add_watch(fd, hostDirectory.c_str(), watchedChanges) : -1;
   // (The program's own queue holds the watches above the tree: one of them
   // met again inside it, through a bind mount, tells only of the way.)
