@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/errors.h"
@@ -319,6 +320,16 @@ std::string findFirstEntry(const std::string& pattern, int mask) {
 }
 
 std::string findNextEntry() { return nextMatch(search); }
+
+const AheadFile* openedFile(const std::string& hostPath) {
+  return opened.file && opened.host == hostPath ? opened.file.get() : nullptr;
+}
+
+void letGoOfOpenedFile() {
+  if (!opened.file) return;
+  if (opened.file->fd >= 0) closeLater(std::exchange(opened.file->fd, -1));
+  freeLater(std::move(opened.file));
+}
 
 int takeOpenedFile(const std::string& hostPath, std::unique_ptr<AheadFile>& file) {
   if (!opened.file || opened.host != hostPath) return 0;

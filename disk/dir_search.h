@@ -24,6 +24,13 @@ std::string findNextEntry();
 /// to freeLater once the caller is done with it); 0 otherwise.
 int takeOpenedFile(const std::string& hostPath, std::unique_ptr<AheadFile>& file);
 
+/// The file takeOpenedFile would give for `hostPath`, left where it is; null
+/// when there is none.
+const AheadFile* openedFile(const std::string& hostPath);
+
+/// Closes and lets go of the file the directory search has open, if any.
+void letGoOfOpenedFile();
+
 /// Ends the turn of the last listing: the next search of its directory
 /// looks at the directory before it uses the listing again. Whatever else
 /// the disk does between two searches (an open, a wait) ends it; never fails.

@@ -394,6 +394,22 @@ void flush(OpenFile& file) {
 
 void openForReading(int number, const std::string& path) { openReading(number, path, Mode::binary); }
 
+int64_t keptCleanFileLength(const std::string& path, uint64_t look) {
+  endListingTurn();
+  if (look == 0) return 0;
+  static HostPath resolved;
+  resolvePathUnchecked(path, resolved);
+  // The bytes that openReading would take for the buffer's first filling,
+  // the whole file, with no look at the disk.
+  const AheadFile* ahead = openedFile(resolved.host);
+  if (!ahead || !ahead->looked || ahead->ownOutput || !ahead->whole || (ahead->fd < 0 && !ahead->resident)) return 0;
+  if (!S_ISREG(ahead->info.st_mode) || ahead->bytes.empty() || int64_t(ahead->bytes.size()) != ahead->info.st_size ||
+      ahead->bytes.size() > readBufferSize || writtenThroughBuffer(ahead->info))
+    return 0;
+  if (ahead->scanned != look || !ahead->pieces.empty()) return 0;
+  return int64_t(ahead->bytes.size());
+}
+
 void openTextForReading(int number, const std::string& path) { openReading(number, path, Mode::text); }
 
 void openForAppending(int number, const std::string& path) { openWriting(number, path, O_APPEND | O_CREAT); }

@@ -15,6 +15,13 @@ constexpr int fileNumberLimit = 15;
 /// Opens `path` as file `number` for binary reading; a missing file is 53.
 void openForReading(int number, const std::string& path);
 
+/// The length of `path` when the directory search keeps it as a thread read
+/// it whole, looked in it with the look `look` (not 0) and found the text
+/// in none of its pieces, and an open of it now would search exactly those
+/// bytes; 0 otherwise. The file stays kept for openForReading; it ends the
+/// directory search's turn as that open would.
+int64_t keptCleanFileLength(const std::string& path, uint64_t look);
+
 /// Opens `path` as file `number` for appending lines; a missing file is created.
 void openForAppending(int number, const std::string& path);
 

@@ -337,7 +337,35 @@ namespace {
 
 int pieceByPiece = 0;
 
+// The filter of the text looked for last, whose look the threads make.
+PairFilter lookFilter;
+
+// The filter of `searchText` (as it is to be matched now): the threads look
+// for it in the files they read whole from the first time it is asked for.
+const PairFilter& filterInForce() {
+  const std::string& text = settings.options.searchText;
+  if (lookFilter.text != text || lookFilter.utf8 != utf8Text()) {
+    lookFilter = filterFor(text);
+    static uint64_t looks = 0;
+    aheadLook = ++looks;
+    setAheadLook(lookFilter.usable ? lookAhead : nullptr, std::make_shared<const PairFilter>(lookFilter), aheadLook);
+  }
+  return lookFilter;
+}
+
 }  // namespace
+
+void startLookingAhead() {
+  const std::string& text = settings.options.searchText;
+  if (!text.empty() && !pieceByPiece && text.size() <= static_cast<size_t>(pieceLength)) filterInForce();
+}
+
+uint64_t aheadLookInForce() {
+  const std::string& text = settings.options.searchText;
+  if (text.empty() || pieceByPiece || text.size() > static_cast<size_t>(pieceLength)) return 0;
+  if (!lookFilter.usable || lookFilter.text != text || lookFilter.utf8 != utf8Text()) return 0;
+  return aheadLook;
+}
 
 void setPieceByPiece(int on) { pieceByPiece = on ? 1 : 0; }
 
@@ -355,14 +383,7 @@ int64_t piecesWithoutText() {
   const int64_t pieces = toEnd ? (size + pieceLength - 1) / pieceLength : size / pieceLength;
   const size_t looked = static_cast<size_t>(toEnd ? size : size / pieceLength * pieceLength);
   if (text.size() > static_cast<size_t>(pieceLength)) return pieces;
-  static PairFilter filter;
-  if (filter.text != text || filter.utf8 != utf8Text()) {
-    filter = filterFor(text);
-    // From now on the threads look for it in the files they read whole.
-    static uint64_t looks = 0;
-    aheadLook = ++looks;
-    setAheadLook(filter.usable ? lookAhead : nullptr, std::make_shared<const PairFilter>(filter), aheadLook);
-  }
+  const PairFilter& filter = filterInForce();
   // A text none of whose bytes tells where it may stand is looked for
   // piece by piece.
   if (!filter.usable) return 0;

@@ -52,3 +52,14 @@ int64_t piecesWithoutText();
 /// read and scanned on its own, the plain twin that the tests compare the
 /// runs with.
 void setPieceByPiece(int on);
+
+/// The number of the look the read-ahead threads make for `searchText` in
+/// the files they read whole, as piecesWithoutText would take it up for
+/// the next file: 0 when piecesWithoutText would not (another text since,
+/// no look, piece by piece).
+uint64_t aheadLookInForce();
+
+/// Has the read-ahead threads look for `searchText` in the files they read
+/// whole from now on, where piecesWithoutText would take their look up: a
+/// search calls it before it lets any file be read ahead.
+void startLookingAhead();

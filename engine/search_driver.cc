@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "disk/dir_search.h"
 #include "disk/files.h"
 #include "engine/copy_records.h"
 #include "engine/match_scanner.h"
@@ -95,41 +96,52 @@ PauseAction showFileHeader() {
   return pagePause();
 }
 
-SearchEnd searchOneFile() {
-  if (!settings.options.screenOff && showFileHeader() == PauseAction::endSearch) return SearchEnd::escapeAtPause;
-  if (settings.options.copyFileOpen) writeFileHeaderRecord();
+namespace {
+
+// What every piece gets before it is read: the count, the indicator, the
+// reminder and the look for ESC. One waiting key is taken a piece and,
+// unless it is ESC, thrown away: a key typed ahead of a short search is
+// left for what follows it ("Search another? (Y/N)"). Whether ESC came.
+int takeKeys(int64_t pieces) {
+  for (int64_t i = 0; i < pieces && keyWaiting(); ++i)
+    if (inkey() == "\x1B") return 1;
+  return 0;
+}
+
+void remindOfEsc() {
+  if (!settings.screen.escLineShown && (settings.interactive || !settings.options.copyFileOpen)) showEscLine();
+}
+
+// A run of `clean` pieces known to hold no occurrence, as one step (after
+// the indicator's): its count, the reminder and the keys its pieces would
+// take one by one. Whether ESC came.
+int passCleanPieces(Indicator& ind, int64_t clean) {
+  ind.pieceCount += clean;
+  remindOfEsc();
+  return takeKeys(clean);
+}
+
+// The pieces of the open searchFile, the `file`th searched, from its start;
+// `passable` what the backend said at its first piece.
+SearchEnd searchPieces(int64_t file, int64_t passable) {
   Indicator ind;
   const int showIndicator = !settings.options.screenOff;
-  const int escLineWanted = settings.interactive || !settings.options.copyFileOpen;
-  // What every piece gets before it is read: the count, the indicator, the
-  // reminder and the look for ESC. One waiting key is taken a piece and,
-  // unless it is ESC, thrown away: a key typed ahead of a short search is
-  // left for what follows it ("Search another? (Y/N)"). Whether ESC came.
-  auto takeKeys = [](int64_t pieces) {
-    for (int64_t i = 0; i < pieces && keyWaiting(); ++i)
-      if (inkey() == "\x1B") return 1;
-    return 0;
-  };
   auto beginPiece = [&] {
     ++ind.pieceCount;
     if (showIndicator) stepIndicator(ind);
-    if (!settings.screen.escLineShown && escLineWanted) showEscLine();
+    remindOfEsc();
     return takeKeys(1);
   };
-  const int64_t file = ++settings.scan.filesSearched;
-  for (;;) {
-    // A run of pieces known to hold no occurrence is one step: its count,
-    // the indicator as its steps leave it, the reminder, the keys its pieces
-    // would take one by one (a run is a buffer's pieces, passed in
-    // microseconds) and the position moved past it. It stops short of what
-    // a test's script has scheduled, which then meets the search at the
-    // very piece it meets the piece-by-piece search.
-    const int64_t passable = noteSearchPoint(file, ind.pieceCount + 1);
+  for (int first = 1;; first = 0) {
+    // A run of pieces known to hold no occurrence is one step: the
+    // indicator as its steps leave it, then passCleanPieces (a run is a
+    // buffer's pieces, passed in microseconds) and the position moved past
+    // it. It stops short of what a test's script has scheduled, which then
+    // meets the search at the very piece it meets the piece-by-piece search.
+    if (!first) passable = noteSearchPoint(file, ind.pieceCount + 1);
     if (int64_t clean = std::min(piecesWithoutText(), passable)) {
       if (showIndicator) stepIndicatorOver(ind, ind.pieceCount + 1, ind.pieceCount + clean);
-      ind.pieceCount += clean;
-      if (!settings.screen.escLineShown && escLineWanted) showEscLine();
-      if (takeKeys(clean)) return SearchEnd::escapeInFile;
+      if (passCleanPieces(ind, clean)) return SearchEnd::escapeInFile;
       // (A file's shorter last piece ends it.)
       setFilePosition(searchFile, std::min(filePosition(searchFile) + clean * pieceLength, fileLength(searchFile)));
       if (atEnd()) break;
@@ -140,6 +152,37 @@ SearchEnd searchOneFile() {
     if (settings.scan.matchPos > 0 && showReportLine() == PauseAction::endSearch) return SearchEnd::escapeAtPause;
     if (atEnd()) break;
   }
+  if (!settings.scan.matchFound) showNotFound();
+  return SearchEnd::finished;
+}
+
+}  // namespace
+
+SearchEnd searchOneFile() {
+  if (!settings.options.screenOff && showFileHeader() == PauseAction::endSearch) return SearchEnd::escapeAtPause;
+  if (settings.options.copyFileOpen) writeFileHeaderRecord();
+  const int64_t file = ++settings.scan.filesSearched;
+  return searchPieces(file, noteSearchPoint(file, 1));
+}
+
+SearchEnd searchCleanFile(const std::string& path, int64_t length) {
+  if (settings.options.copyFileOpen) writeFileHeaderRecord();
+  const int64_t file = ++settings.scan.filesSearched;
+  const int64_t pieces = (length + pieceLength - 1) / pieceLength;
+  const int64_t passable = noteSearchPoint(file, 1);
+  // What a test's script has scheduled in this file meets it piece by
+  // piece: the kept file is opened as it stands (no look at the disk) and
+  // searched from its first piece. So is a file shown on a screen, which
+  // has its indicator.
+  if (passable < pieces || !settings.options.screenOff) {
+    openForReading(searchFile, path);
+    return searchPieces(file, passable);
+  }
+  letGoOfOpenedFile();
+  // The whole file is the one run of clean pieces that searchPieces would
+  // pass with the screen off.
+  Indicator ind;
+  if (passCleanPieces(ind, pieces)) return SearchEnd::escapeInFile;
   if (!settings.scan.matchFound) showNotFound();
   return SearchEnd::finished;
 }

@@ -1,6 +1,9 @@
 // The search of one file, from its header to its end or to ESC.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "screen/pauses.h"
 
 /// How a search stopped.
@@ -15,6 +18,11 @@ enum class SearchEnd {
 /// `finished` at the end of the file; otherwise how ESC broke the search
 /// off, the rest of the file unread.
 SearchEnd searchOneFile();
+
+/// What searchOneFile does, with the screen off, for `path` (in
+/// `placeToSearch`) of `length` bytes when keptCleanFileLength has found it
+/// clean: the file is not opened unless a test's script meets it within.
+SearchEnd searchCleanFile(const std::string& path, int64_t length);
 
 /// Writes the file header of `placeToSearch` on the screen, with the page
 /// pause after each line; endSearch when ESC there ended the search.

@@ -63,8 +63,13 @@ std::string unreadableFileLine(const std::string& path, const RunTimeError& erro
 }
 
 void searchNamedFile(const std::string& path, int checked) {
+  // With the screen off, a file that a thread read whole and found clean
+  // needs no open: nothing but its records and its keys remain to be done
+  // (a tenth of the program's own work in a tree search was the open and
+  // the close of such files).
+  const int64_t clean = settings.options.screenOff ? keptCleanFileLength(path, aheadLookInForce()) : 0;
   try {
-    openForReading(searchFile, path);
+    if (!clean) openForReading(searchFile, path);
   } catch (const RunTimeError& error) {
     closeFile(searchFile);
     passOverFailedOpen(path, error, checked);
@@ -74,7 +79,7 @@ void searchNamedFile(const std::string& path, int checked) {
   try {
     settings.target.placeToSearch = path;
     settings.scan.copyMark = 0;
-    const SearchEnd stop = searchOneFile();
+    const SearchEnd stop = clean ? searchCleanFile(path, clean) : searchOneFile();
     if (stop != SearchEnd::finished) endSearch(stop);
   } catch (const RunTimeError& error) {
     // A failure of the searched file itself, not of the copy file.

@@ -87,6 +87,7 @@ void searchListFile() {
   // entries to come are listed and their files read while this one is
   // searched; the entries are searched in their order all the same.
   std::deque<std::string> ahead;
+  startLookingAhead();
   for (;;) {
     while (ahead.size() < entriesAhead && !atEndOfText(listFile)) {
       ahead.push_back(readLine(listFile));

@@ -4,6 +4,7 @@
 
 #include "disk/dir_search.h"
 #include "disk/drives.h"
+#include "engine/match_scanner.h"
 #include "settings/run_settings.h"
 #include "targets/file_search.h"
 #include "targets/recovery.h"
@@ -17,6 +18,8 @@ std::string directoryPrefix(const std::string& place) {
 }
 
 void searchWildcardPlace() {
+  // (Before the directory search has any file read ahead.)
+  startLookingAhead();
   std::string name;
   runStep([&] { name = findFirstEntry(settings.target.placeToSearch, attrHidden); });
   if (name.empty()) return;

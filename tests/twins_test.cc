@@ -234,6 +234,21 @@ std::vector<TwinRun> twinRuns() {
                    m.pressKeyAtPiece("b", 2, 1);
                    m.pressKeyAtPiece("\x1B", 20, 1);
                  }),
+      // With the screen off a clean file read ahead is searched without an
+      // open; one that a key meets is opened and searched piece by piece.
+      txtfindRun("keys typed during a tree search, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\OUT.TXT"},
+                 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   m.pressKeyAtPiece("a", 7, 1);
+                   m.pressKeyAtPiece("b", 9, 1);
+                   m.pressKeyAtPiece("\x1B", 16, 1);
+                 }),
+      txtfindRun("ESC within a file searched with the screen off", {"C:\\MANY\\*.TXT", "\"zebra\"", "//C:\\OUT.TXT"}, 1,
+                 [](ScriptedBackend& m, const TempDrive&) {
+                   m.pressKeyAtPiece("x", 3, 2);
+                   m.pressKeyAtPiece("\x1B", 6, 3);
+                 }),
+      utf8Run("UTF-8: a tree through a pipe, screen off", {"C:\\U8\\*.*", "\"café\"", "-r", "//C:\\OUT.TXT"}, 0),
       txtfindpRun("txtfindp: the text-match pause, then a subdirectory search", [](ScriptedBackend& m, const TempDrive&) {
         typeAnswers(m, {"hit", "t", "C:\\PIECES.TXT", ""});
         atWaits(m, {"\r", "\b", "\b", "\r", "\r", "\r", "y"});
