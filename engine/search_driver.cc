@@ -166,15 +166,19 @@ SearchEnd searchOneFile() {
 }
 
 SearchEnd searchCleanFile(const std::string& path, int64_t length) {
+  // (A file shown on a screen has its header and indicator there.)
+  if (!settings.options.screenOff) {
+    openForReading(searchFile, path);
+    return searchOneFile();
+  }
   if (settings.options.copyFileOpen) writeFileHeaderRecord();
   const int64_t file = ++settings.scan.filesSearched;
   const int64_t pieces = (length + pieceLength - 1) / pieceLength;
   const int64_t passable = noteSearchPoint(file, 1);
   // What a test's script has scheduled in this file meets it piece by
   // piece: the kept file is opened as it stands (no look at the disk) and
-  // searched from its first piece. So is a file shown on a screen, which
-  // has its indicator.
-  if (passable < pieces || !settings.options.screenOff) {
+  // searched from its first piece.
+  if (passable < pieces) {
     openForReading(searchFile, path);
     return searchPieces(file, passable);
   }

@@ -19,9 +19,9 @@ enum class SearchEnd {
 /// off, the rest of the file unread.
 SearchEnd searchOneFile();
 
-/// What searchOneFile does, with the screen off, for `path` (in
-/// `placeToSearch`) of `length` bytes when keptCleanFileLength has found it
-/// clean: the file is not opened unless a test's script meets it within.
+/// What searchOneFile does for `path` (in `placeToSearch`) of `length`
+/// bytes once keptCleanFileLength has found it clean: with the screen off
+/// the file is not opened unless a test's script meets it within.
 SearchEnd searchCleanFile(const std::string& path, int64_t length);
 
 /// Writes the file header of `placeToSearch` on the screen, with the page

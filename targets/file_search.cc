@@ -67,8 +67,10 @@ void searchNamedFile(const std::string& path, int checked) {
   // needs no open: nothing but its records and its keys remain to be done
   // (a tenth of the program's own work in a tree search was the open and
   // the close of such files).
-  const int64_t clean = settings.options.screenOff ? keptCleanFileLength(path, aheadLookInForce()) : 0;
+  int64_t clean = 0;
   try {
+    // (Its look resolves the path as the open would, and fails as it would.)
+    if (settings.options.screenOff) clean = keptCleanFileLength(path, aheadLookInForce());
     if (!clean) openForReading(searchFile, path);
   } catch (const RunTimeError& error) {
     closeFile(searchFile);
