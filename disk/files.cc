@@ -561,6 +561,30 @@ void readBytesInto(int number, int count, std::string& out) {
   }
 }
 
+void peekBytesInto(int number, int count, std::string& out) {
+  OpenFile& file = fileInMode(number, Mode::binary);
+  out.clear();
+  int64_t at = file.position;
+  const int64_t end = std::min(file.length, at + int64_t(std::max(count, 0)));
+  if (end <= at) return;
+  const int64_t offset = at - file.bufferStart;
+  if (offset >= 0 && offset < int64_t(file.bufferLength)) {
+    const size_t take = size_t(std::min(end - at, int64_t(file.bufferLength) - offset));
+    out.append(bufferBytes(file) + offset, take);
+    at += int64_t(take);
+  }
+  // (A file read whole by a thread is all in the buffer.)
+  if (at >= end || file.fd == residentFd) return;
+  const size_t before = out.size();
+  out.resize(before + size_t(end - at));
+  ssize_t got;
+  do {
+    got = pread(file.fd, out.data() + before, size_t(end - at), at);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) raiseReadError(file.dosPath, errno);
+  out.resize(before + size_t(got));
+}
+
 std::string_view bufferedBytes(int number) {
   OpenFile& file = fileInMode(number, Mode::binary);
   // Only an exhausted buffer is read again: a piece that runs past its end

@@ -77,6 +77,11 @@ std::string readBytes(int number, int count);
 /// readBytes into `out`, whose room is used again.
 void readBytesInto(int number, int count, std::string& out);
 
+/// Up to `count` bytes of the binary file `number` from its read position
+/// on, into `out`, without moving the position or the buffer: fewer at the
+/// end of the file.
+void peekBytesInto(int number, int count, std::string& out);
+
 /// The bytes of binary file `number` from its read position on, as far as
 /// they are buffered (the buffer is filled when it holds none of them);
 /// empty at the end. The view lasts until the next operation on the file.

@@ -364,8 +364,8 @@ struct Look {
 
 void lookInto(const Look& look, AheadFile& file) {
   if (!look.look || !file.whole || file.ownOutput) return;
-  look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), 0,
-            file.pieces);
+  look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(),
+            file.bytes.size(), 0, file.pieces);
   file.scanned = look.generation;
 }
 

@@ -33,10 +33,13 @@ struct AheadFile {
 
 /// The look for a text that a thread makes in the bytes of a file it has
 /// read whole, or in a window of a large file that starts at `base`: into
-/// `pieces`, the starts in the file of the pieces that hold it, as the
-/// program's own look at those bytes would find them, using `text` (what it
-/// looks for, never changed while a thread may use it).
-using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t size, int64_t base,
+/// `pieces`, the starts in the file of the pieces among the first `looked`
+/// bytes in which it begins, as the program's own look at those bytes would
+/// find them, using `text` (what it looks for, never changed while a thread
+/// may use it). The bytes up to `size` follow them in the file: an
+/// occurrence may run on into them (69 of them, for a text of at most a
+/// piece, or all up to the end of the file).
+using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t looked, size_t size, int64_t base,
                            std::vector<int64_t>& pieces);
 
 /// Has the threads look with `look` and `text` in every file they read

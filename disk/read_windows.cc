@@ -60,21 +60,28 @@ ReadWindow readWindow(Reading r) {
   ReadWindow window;
   window.start = r.start;
   std::string& bytes = r.bytes;
-  bytes.resize(r.want);
+  // With the bytes after it that an occurrence beginning in its last piece
+  // may run on into, for the look; the window itself is what the
+  // buffer's own read would bring.
+  // (A text found is at most a piece, 70 bytes, long.)
+  const size_t following = 69;
+  bytes.resize(r.want + following);
   ssize_t got;
   do {
-    got = pread(r.from, bytes.data(), r.want, r.start);
+    got = pread(r.from, bytes.data(), r.want + following, r.start);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     window.error = errno;
     got = 0;
   }
   bytes.resize(size_t(got));
-  if (r.looking.look && got > 0) {
-    r.looking.look(r.looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), r.start,
-                   window.pieces);
+  const size_t looked = std::min(size_t(got), r.want);
+  if (r.looking.look && looked > 0) {
+    r.looking.look(r.looking.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), looked, bytes.size(),
+                   r.start, window.pieces);
     window.scanned = r.looking.generation;
   }
+  bytes.resize(looked);
   window.bytes = std::move(bytes);
   return window;
 }

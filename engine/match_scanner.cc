@@ -93,11 +93,12 @@ int findFrom(int start, const std::string& text, const std::string& pattern) {
   return 0;
 }
 
-int countOccurrences(const std::string& text, const std::string& pattern) {
+int countOccurrences(const std::string& text, const std::string& pattern, int startsWithin) {
   if (pattern.empty()) return 0;
   int count = 0;
   int at = 1;
   while (int p = findFrom(at, text, pattern)) {
+    if (p > startsWithin) break;
     ++count;
     at = p + static_cast<int>(pattern.size());
   }
@@ -130,18 +131,36 @@ void scanOnePiece() {
     settings.scan.matchCount = 1;
     return;
   }
-  foldCaseInto(settings.scan.chunk, settings.scan.chunkUpper);
-  settings.scan.matchPos = findFrom(1, settings.scan.chunkUpper, settings.options.searchText);
+  foldPieceInto(settings.scan.chunk, settings.scan.chunkUpper);
+  const std::string& text = settings.options.searchText;
+  const int inPiece = static_cast<int>(settings.scan.chunk.size());
+  settings.scan.matchPos = findFrom(1, settings.scan.chunkUpper, text);
+  if (settings.scan.matchPos > inPiece) settings.scan.matchPos = 0;
   // Without an occurrence there is nothing to count; with one, the count
   // goes on from the first, as it would from the start.
   settings.scan.matchCount = 0;
-  if (settings.scan.matchPos > 0 && !settings.options.searchText.empty() && highlighted) {
-    const int length = static_cast<int>(settings.options.searchText.size());
-    settings.scan.matchCount = 1;
-    for (int at = settings.scan.matchPos + length;
-         (at = findFrom(at, settings.scan.chunkUpper, settings.options.searchText)) > 0; at += length)
-      ++settings.scan.matchCount;
+  if (settings.scan.matchPos > 0 && !text.empty() && highlighted)
+    settings.scan.matchCount = countOccurrences(settings.scan.chunkUpper, text, inPiece);
+}
+
+void foldPieceInto(const std::string& piece, std::string& upper, int blanked) {
+  // An occurrence that begins in the piece may run on past its end: the
+  // piece is folded with the bytes after it that the text may take.
+  const size_t runOn = settings.options.searchText.size();
+  if (runOn < 2 || runOn > static_cast<size_t>(pieceLength)) {
+    foldCaseInto(piece, upper);
+    return;
   }
+  static std::string following, joined;
+  peekBytesInto(searchFile, static_cast<int>(runOn - 1), following);
+  if (following.empty()) {
+    foldCaseInto(piece, upper);
+    return;
+  }
+  if (blanked) blankControlsInPlace(following);
+  joined.assign(piece);
+  joined += following;
+  foldCaseInto(joined, upper);
 }
 
 namespace {
@@ -288,27 +307,30 @@ struct OccurrencePieces {
   size_t next = 0;
 };
 
-// The pieces of `data` (`limit` bytes, whole pieces but for a last one
-// that ends the file) that hold the text, into `starts` as `base` plus
-// their offsets; `candidates` is room for the pairs found (each thread that
-// looks has its own).
-void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size_t limit, int64_t base,
-                       std::vector<uint32_t>& candidates, std::vector<int64_t>& starts) {
+// The pieces among the first `looked` bytes of `data` (whole pieces but
+// for a last one that ends the file) in which an occurrence of the text
+// begins, into `starts` as `base` plus their offsets. An occurrence may run
+// on past its piece's end, into the bytes that follow up to `size` (as many
+// as the longest text needs, or up to the end of the file). `candidates` is
+// room for the pairs found (each thread that looks has its own).
+void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size_t looked, size_t size,
+                       int64_t base, std::vector<uint32_t>& candidates, std::vector<int64_t>& starts) {
   candidates.clear();
   const size_t n = filter.text.size();
-  findBytePairs(data, limit, filter.a, filter.otherA, filter.second - filter.first, filter.b, filter.otherB,
+  findBytePairs(data, size, filter.a, filter.otherA, filter.second - filter.first, filter.b, filter.otherB,
                 candidates);
   int64_t lastPiece = -1;
   for (uint32_t p : candidates) {
     if (p < filter.first) continue;
     size_t start = p - filter.first;
+    if (start >= looked) break;
     int64_t piece = static_cast<int64_t>(start / pieceLength);
     if (piece == lastPiece) continue;
     const size_t offset = start % pieceLength;
-    const size_t length = std::min(static_cast<size_t>(pieceLength), limit - (start - offset));
-    if (start + n <= limit && offset + n <= static_cast<size_t>(pieceLength) &&
-        (filter.utf8 ? pieceFoldsTo(data + (start - offset), length, offset, filter.text)
-                     : foldsTo(data + start, filter.text))) {
+    // A piece is folded with the bytes an occurrence in it may run on into.
+    const size_t length = std::min(static_cast<size_t>(pieceLength) + n - 1, size - (start - offset));
+    if (start + n <= size && (filter.utf8 ? pieceFoldsTo(data + (start - offset), length, offset, filter.text)
+                                          : foldsTo(data + start, filter.text))) {
       starts.push_back(base + piece * pieceLength);
       lastPiece = piece;
     }
@@ -316,16 +338,17 @@ void findPiecesHolding(const PairFilter& filter, const unsigned char* data, size
 }
 
 void findOccurrencePieces(OccurrencePieces& found, const PairFilter& filter, const unsigned char* data,
-                          size_t limit) {
+                          size_t looked, size_t size) {
   static std::vector<uint32_t> candidates;
-  findPiecesHolding(filter, data, limit, found.base, candidates, found.starts);
+  findPiecesHolding(filter, data, looked, size, found.base, candidates, found.starts);
 }
 
 // The same look on a read-ahead thread, in a whole file or in a window of
-// one that starts at `base`: its bytes end the file or end a whole piece.
-void lookAhead(const void* text, const unsigned char* bytes, size_t size, int64_t base, std::vector<int64_t>& pieces) {
+// one that starts at `base`.
+void lookAhead(const void* text, const unsigned char* bytes, size_t looked, size_t size, int64_t base,
+               std::vector<int64_t>& pieces) {
   thread_local std::vector<uint32_t> candidates;
-  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, size, base, candidates, pieces);
+  findPiecesHolding(*static_cast<const PairFilter*>(text), bytes, looked, size, base, candidates, pieces);
 }
 
 // The look the threads make now; 0 for none.
@@ -380,8 +403,7 @@ int64_t piecesWithoutText() {
   // the program's own work in a directory of 100,000 small files.
   const int64_t position = filePosition(searchFile);
   const int toEnd = position + size == fileLength(searchFile);
-  const int64_t pieces = toEnd ? (size + pieceLength - 1) / pieceLength : size / pieceLength;
-  const size_t looked = static_cast<size_t>(toEnd ? size : size / pieceLength * pieceLength);
+  int64_t pieces = toEnd ? (size + pieceLength - 1) / pieceLength : size / pieceLength;
   if (text.size() > static_cast<size_t>(pieceLength)) return pieces;
   const PairFilter& filter = filterInForce();
   // A text none of whose bytes tells where it may stand is looked for
@@ -390,22 +412,32 @@ int64_t piecesWithoutText() {
   static OccurrencePieces found;
   const uint64_t fill = bufferFill(searchFile);
   // (The look's number names the text: no second compare of the text.)
-  if (found.fill != fill || found.look != aheadLook || position < found.base ||
+  if (found.fill != fill || found.look != aheadLook || position < found.base || position >= found.end ||
       (position - found.base) % pieceLength != 0) {
     // The raw bytes are filtered in place, nothing is copied; only a place
     // where both bytes stand is folded and compared.
     found.fill = fill;
     found.look = aheadLook;
     found.base = position;
-    found.end = position + pieces * pieceLength;
     found.starts.clear();
     found.next = 0;
-    // A file or a window a thread read was looked at there, as it is here.
+    // A file or a window a thread read was looked at there, as it is here,
+    // with the bytes that follow it.
     const std::vector<int64_t>* ahead = piecesFoundAhead(searchFile, aheadLook);
-    if (ahead)
+    if (ahead) {
       found.starts.assign(ahead->begin(), ahead->end());
-    else
-      findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()), looked);
+    } else {
+      // An occurrence may run on past its piece into the next one: short
+      // of the end of the file, only the pieces whose every occurrence
+      // ends within the buffer are looked at here, the last one or two
+      // piece by piece.
+      const int64_t runOn = static_cast<int64_t>(text.size()) - 1;
+      if (!toEnd) pieces = size >= runOn ? std::min(pieces, (size - runOn) / pieceLength) : 0;
+      const size_t looked = static_cast<size_t>(toEnd ? size : pieces * pieceLength);
+      findOccurrencePieces(found, filter, reinterpret_cast<const unsigned char*>(bytes.data()), looked,
+                           static_cast<size_t>(size));
+    }
+    found.end = position + pieces * pieceLength;
   }
   // The position moves back as well as forth (BACKSPACE at the text-match
   // pause): the next piece holding the text is looked up from it, wherever
@@ -426,6 +458,6 @@ int64_t piecesWithoutText() {
   }
   found.next = next;
   const int64_t until = found.next < found.starts.size() ? std::min(found.starts[found.next], found.end) : found.end;
-  if (until == position && found.next < found.starts.size()) occurrenceShownAt = position;
-  return (until - position) / pieceLength;
+  if (found.next < found.starts.size() && found.starts[found.next] == position) occurrenceShownAt = position;
+  return until > position ? (until - position) / pieceLength : 0;
 }

@@ -25,9 +25,16 @@ void blankControlsInPlace(std::string& text);
 /// or a start beyond its end).
 int findFrom(int start, const std::string& text, const std::string& pattern);
 
-/// The number of non-overlapping occurrences of `pattern` in `text`; 0 for
-/// an empty pattern.
-int countOccurrences(const std::string& text, const std::string& pattern);
+/// The number of non-overlapping occurrences of `pattern` in `text` that
+/// begin at or before the position `startsWithin`; 0 for an empty pattern.
+int countOccurrences(const std::string& text, const std::string& pattern, int startsWithin = 1 << 30);
+
+/// `piece`, just read from the searched file, folded into `upper` together
+/// with the bytes after it (read position unmoved) that an occurrence
+/// beginning in it may run on into: `upper` may be longer than the piece.
+/// With `blanked` 1 those bytes are blanked (blankControls) first, as the
+/// context display blanks its pieces before it folds them.
+void foldPieceInto(const std::string& piece, std::string& upper, int blanked = 0);
 
 /// The next piece of the searched file (up to 70 bytes) at its read position.
 std::string readChunk();

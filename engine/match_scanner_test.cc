@@ -93,11 +93,14 @@ TEST_F(PieceCutting, givesPiecesOfSeventyBytesAndTheRemainder) {
   EXPECT_EQ(pieces[2], "x");
 }
 
-TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsNotFound) {
+// An occurrence that runs on past its piece's end is found in the piece it
+// begins in; one cut short by the end of the file is none.
+TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsFoundInThePieceItBeginsIn) {
   settings.options.searchText = "ABC";
   auto search = [&](int offset) {
     std::string bytes(200, '.');
     bytes.replace(offset, 3, "abc");
+    bytes.resize(200);  // (cut short at the end)
     drive.write("F.BIN", bytes);
     openForReading(searchFile, "C:\\F.BIN");
     std::vector<int> found;
@@ -109,8 +112,12 @@ TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsNotFound) {
     closeFile(searchFile);
     return found;
   };
-  EXPECT_EQ(search(68), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(search(68), (std::vector<int>{69, 0, 0}));
+  EXPECT_EQ(search(69), (std::vector<int>{70, 0, 0}));
   EXPECT_EQ(search(67), (std::vector<int>{68, 0, 0}));
+  EXPECT_EQ(search(138), (std::vector<int>{0, 69, 0}));
+  EXPECT_EQ(search(197), (std::vector<int>{0, 0, 58}));
+  EXPECT_EQ(search(198), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(PieceCutting, aFileCutShortWhileItIsReadStillComesToItsEnd) {

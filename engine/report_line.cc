@@ -116,9 +116,13 @@ void showContextLines() {
   const int lines = 5 * settings.screen.contextBlocks;
   for (int i = 0; i < lines; ++i) {
     std::string piece = blankControls(readChunk());
-    std::string upper = foldCase(piece);
+    // (With the bytes after it that an occurrence beginning in it takes,
+    // blanked first as the piece is.)
+    std::string upper;
+    foldPieceInto(piece, upper, 1);
     int p = findFrom(1, upper, settings.options.searchText);
-    int c = countOccurrences(upper, settings.options.searchText);
+    if (p > static_cast<int>(piece.size())) p = 0;
+    int c = countOccurrences(upper, settings.options.searchText, static_cast<int>(piece.size()));
     if (p > 0) {
       writeReportPrefix();
       highlightWalk(piece, upper, p, c);

@@ -193,12 +193,14 @@ TEST_F(SearchDriver, saysHowTheSearchStoppedAndStopsThere) {
 
 namespace {
 
-// The pieces of `bytes` that hold `text` (folded), found the plain way.
+// The pieces of `bytes` in which `text` (folded) begins, found the plain
+// way: each piece folded with the bytes after it that the text may run on
+// into.
 std::vector<std::string> piecesHolding(const std::string& bytes, const std::string& text) {
   std::vector<std::string> found;
   for (size_t at = 0; at < bytes.size(); at += 70) {
-    std::string piece = bytes.substr(at, 70);
-    if (foldCase(piece).find(text) != std::string::npos) found.push_back(piece);
+    const size_t p = foldCase(bytes.substr(at, 70 + (text.empty() ? 0 : text.size() - 1))).find(text);
+    if (p != std::string::npos && p < 70) found.push_back(bytes.substr(at, 70));
   }
   return found;
 }
@@ -252,7 +254,8 @@ TEST_F(SearchDriver, findsUtf8LettersInEitherCaseWhereTheirPiecesHoldThem) {
     std::string typed;
     int pieces;
   };
-  const Row rows[] = {{"café", 2},   {"CAFÉ", 2}, {"crème", 1}, {"привет", 2}, {"straße", 1},
+  // (The é cut by the end of its piece: "café" runs on into the next.)
+  const Row rows[] = {{"café", 3},   {"CAFÉ", 3}, {"crème", 1}, {"привет", 2}, {"straße", 1},
                       {"strasse", 1}, {"å", 1},    {"Ä", 1},     {"テキスト", 1}, {"€", 1},
                       // Three forms fold to Σ; "привет" in three cases.
                       {"ς", 3},      {"ПРИВЕТ", 2}, {"пРиВеТ", 2}};

@@ -48,8 +48,12 @@ void driveFiles(const TempDrive& d) {
   d.write("BIG/SMALL.TXT", "a small zebra\r\n");
   // A file read in windows of 1,872 pieces: hits on both sides of their
   // edges, and in the last piece, cut short.
-  d.write("HUGE.TXT",
-          piecesFile(25000, {0, 3743, 3744, 7487, 7488, 7489, 12000, 22463, 22464, 24999}) + "hit, cut short");
+  // Some run on past their piece's end: across pieces, windows (of 1,872
+  // pieces) and the read buffer (256 KiB).
+  std::string huge = piecesFile(25000, {0, 3743, 3744, 7487, 7488, 7489, 12000, 22463, 22464, 24999}) + "hit, cut short";
+  for (size_t at : {68, 139, 1872 * 70 - 1, 1872 * 70 * 2 - 2, 262143, 262142 + 70 * 3744, 1000000 + 69})
+    huge.replace(at, 3, "hit");
+  d.write("HUGE.TXT", huge);
   for (int i = 0; i < 40; ++i) {
     char name[24];
     std::snprintf(name, sizeof name, "MANY/F%02d.TXT", i);
@@ -71,6 +75,8 @@ void driveFiles(const TempDrive& d) {
   // The text in a file's shorter last piece, up to its last byte.
   d.write("T/A/END.TXT", std::string(70, '-') + "at the very end, a zebra");
   d.write("T/B/ONLY.TXT", "zebra");
+  // The text across the end of a piece, and cut short by the end of a file.
+  d.write("T/S/ACROSS.TXT", std::string(67, '.') + "zebra and " + std::string(56, '.') + "ZEBRA" + std::string(74, '-') + "zeb");
   for (int i = 0; i < 20; ++i) d.write("T/W/D" + std::to_string(i) + "/W.TXT", i % 5 == 0 ? "zebra\r\n" : "w\r\n");
   // Host names in lower case, mixed, and two that DOS names alike.
   d.write("low/a/one.txt", "zebra in a lower-case tree\r\n");
