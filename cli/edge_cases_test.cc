@@ -60,9 +60,13 @@ TEST_F(EdgeCases, filesAndTextsAtTheSizeOfAPiece) {
     std::vector<std::string> lines = report({"C:\\" + c.file, "\"" + c.text + "\""}, c.status);
     EXPECT_EQ(lines, c.lines) << c.file << " " << c.text.size();
   }
-  // Longer than a piece: never inside one.
-  report({"C:\\Q140.TXT", "\"" + std::string(71, 'q') + "\""}, 1);
-  EXPECT_NE(allOutput().find(std::string(71, 'Q') + " --NOT FOUND"), std::string::npos);
+  // Longer than a piece: found in the piece it begins in, running on into
+  // the next; none begins in the second, whose bytes up to the end are
+  // one too few.
+  EXPECT_EQ(report({"C:\\Q140.TXT", "\"" + std::string(71, 'q') + "\""}, 0),
+            (std::vector<std::string>{"--  " + q70 + " "}));
+  report({"C:\\Q140.TXT", "\"" + std::string(141, 'q') + "\""}, 1);
+  EXPECT_NE(allOutput().find(std::string(141, 'Q') + " --NOT FOUND"), std::string::npos);
 }
 
 TEST_F(EdgeCases, namesWithBlanksAndWithCharactersCodePage437Lacks) {

@@ -147,7 +147,7 @@ void foldPieceInto(const std::string& piece, std::string& upper, int blanked) {
   // An occurrence that begins in the piece may run on past its end: the
   // piece is folded with the bytes after it that the text may take.
   const size_t runOn = settings.options.searchText.size();
-  if (runOn < 2 || runOn > static_cast<size_t>(pieceLength)) {
+  if (runOn < 2) {
     foldCaseInto(piece, upper);
     return;
   }
@@ -404,7 +404,9 @@ int64_t piecesWithoutText() {
   const int64_t position = filePosition(searchFile);
   const int toEnd = position + size == fileLength(searchFile);
   int64_t pieces = toEnd ? (size + pieceLength - 1) / pieceLength : size / pieceLength;
-  if (text.size() > static_cast<size_t>(pieceLength)) return pieces;
+  // A text longer than a piece runs on into the next one or more: it is
+  // looked for piece by piece (no thread looks for it).
+  if (text.size() > static_cast<size_t>(pieceLength)) return 0;
   const PairFilter& filter = filterInForce();
   // A text none of whose bytes tells where it may stand is looked for
   // piece by piece.

@@ -3,8 +3,9 @@
 #include "engine/match_scanner.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <cctype>
 
 #include "disk/files.h"
 #include "settings/run_settings.h"
@@ -118,6 +119,26 @@ TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsFoundInThePieceItBeginsIn) {
   EXPECT_EQ(search(138), (std::vector<int>{0, 69, 0}));
   EXPECT_EQ(search(197), (std::vector<int>{0, 0, 58}));
   EXPECT_EQ(search(198), (std::vector<int>{0, 0, 0}));
+}
+
+// A text longer than a piece runs on into the next one or two.
+TEST_F(PieceCutting, aTextLongerThanAPieceIsFoundInThePieceItBeginsIn) {
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += char('A' + i % 26);
+  settings.options.searchText = text;
+  std::string bytes(400, '.');
+  bytes.replace(100, text.size(), text);
+  for (char& c : bytes) c = char(std::tolower(static_cast<unsigned char>(c)));  // (found in either case)
+  drive.write("L.BIN", bytes);
+  openForReading(searchFile, "C:\\L.BIN");
+  std::vector<int> found;
+  for (;;) {
+    scanOnePiece();
+    found.push_back(settings.scan.matchPos);
+    if (atEnd()) break;
+  }
+  closeFile(searchFile);
+  EXPECT_EQ(found, (std::vector<int>{0, 31, 0, 0, 0, 0}));
 }
 
 TEST_F(PieceCutting, aFileCutShortWhileItIsReadStillComesToItsEnd) {
