@@ -6,6 +6,7 @@
 #include "base/charset.h"
 #include "base/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -153,6 +154,13 @@ std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharact
 }
 
 std::string hostNameToDos(const std::string& hostName) {
+  // A backslash in a host name would part a DOS path there: it is listed as
+  // "?", as a character the code page lacks is, and found again the same way.
+  if (hostName.find('\\') != std::string::npos) {
+    std::string named = hostName;
+    std::replace(named.begin(), named.end(), '\\', '?');
+    return hostNameToDos(named);
+  }
   // In UTF-8 a host name is a DOS name as it stands.
   if (utf8Text()) return hostName;
   std::string out;

@@ -47,6 +47,7 @@ std::string typedTextToCp437(const std::string& utf8, std::vector<LackingCharact
 /// A host file name as DOS shows it: UTF-8 characters become their code page
 /// 437 bytes (a character the code page lacks becomes "?"), other bytes pass.
 /// In UTF-8 (base/charset) the name as it stands, as for the three below.
+/// In both, a backslash (which would part a DOS path) becomes "?".
 std::string hostNameToDos(const std::string& hostName);
 
 /// A DOS name as a host name: bytes from 80h up become UTF-8, the rest pass.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/charset.h"
+
 TEST(glyphOf, showsThePcGlyphOfEveryKindOfByte) {
   struct Row { int byte; char32_t glyph; };
   const Row rows[] = {
@@ -56,8 +58,13 @@ TEST(hostNameToDos, mapsOnlyTheUpperHalfAndMarksMissingCharactersWithQuestionMar
       {"☺.txt", "?.txt"},
       {"€uro", "?uro"},
       {"a\xFF" "b", "a\xFF" "b"},
+      // A backslash would part a DOS path.
+      {"system-systemd\\x2dcryptsetup.slice", "system-systemd?x2dcryptsetup.slice"},
   };
   for (const Row& row : rows) EXPECT_EQ(hostNameToDos(row.host), row.dos) << row.host;
+  setUtf8Text(1);
+  EXPECT_EQ(hostNameToDos("caf\xC3\xA9\\x.txt"), "caf\xC3\xA9?x.txt");
+  setUtf8Text(0);
 }
 
 TEST(dosNameToHost, turnsUpperHalfBytesIntoUtf8) {

@@ -91,6 +91,18 @@ TEST_F(EdgeCases, namesWithBlanksAndWithCharactersCodePage437Lacks) {
   EXPECT_EQ(machine->output, std::vector<std::string>{"C:\\N\\A DOES NOT EXIST OR IS NOT A FILE"});
 }
 
+// A backslash in a host name, of a file or of a directory, is shown as "?"
+// and found again from it: a tree that holds one is searched to its end.
+TEST_F(EdgeCases, hostNamesHoldingABackslashAreSearched) {
+  drive.write("T/a\\b.txt", "main one");
+  drive.write("T/x\\y/in.txt", "main two");
+  drive.write("T/z.txt", "main three");
+  report({"C:\\T\\*.*", "\"main\"", "-r"}, 0);
+  EXPECT_EQ(fileHeaders(machine->output),
+            (std::vector<std::string>{"C:\\T\\A?B.TXT", "C:\\T\\Z.TXT", "C:\\T\\X?Y\\IN.TXT"}));
+  EXPECT_EQ(report({"C:\\T\\A?B.TXT", "\"main\""}, 0), std::vector<std::string>{"--  main one "});
+}
+
 TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {
   drive.write("N/A.TXT", "main street");
   report({"C:\\" + std::string(300, 'D') + "\\X.TXT", "\"main\""}, 2);
