@@ -103,6 +103,19 @@ TEST_F(EdgeCases, hostNamesHoldingABackslashAreSearched) {
   EXPECT_EQ(report({"C:\\T\\A?B.TXT", "\"main\""}, 0), std::vector<std::string>{"--  main one "});
 }
 
+// Two host names that DOS would clean to one ("apache" and "apache.") are
+// both searched, a tree under each too.
+TEST_F(EdgeCases, namesCleanedAlikeAreEachSearched) {
+  drive.write("T/apache/x.txt", "main one");
+  drive.write("T/apache./y.txt", "main two");
+  drive.write("T/n.txt", "main three");
+  drive.write("T/n.txt.", "main four");
+  report({"C:\\T\\*.*", "\"main\"", "-r"}, 0);
+  EXPECT_EQ(fileHeaders(machine->output), (std::vector<std::string>{"C:\\T\\N.TXT", "C:\\T\\N.TXT.",
+                                                                     "C:\\T\\APACHE.\\Y.TXT",
+                                                                     "C:\\T\\APACHE\\X.TXT"}));
+}
+
 TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {
   drive.write("N/A.TXT", "main street");
   report({"C:\\" + std::string(300, 'D') + "\\X.TXT", "\"main\""}, 2);

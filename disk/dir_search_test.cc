@@ -259,7 +259,8 @@ TEST(plainSubdirectories, leavesWhereTheHostSpellsEachDirectoryForTheSearchOfIts
     drive.write(file, "");
   std::string identity, last;
   // The walk starts from a name typed otherwise than the host spells it.
-  EXPECT_EQ(plainSubdirectories("C:\\T", identity), (Sequence{"a0", "e", "e", "Mixed", "s", "UP"}));
+  // "e." keeps its dot beside "e", so that each is found as itself.
+  EXPECT_EQ(plainSubdirectories("C:\\T", identity), (Sequence{"a0", "e", "e.", "Mixed", "s", "UP"}));
   EXPECT_EQ(plainSubdirectories("C:\\T\\a0", identity), (Sequence{"DEEP"}));
   EXPECT_EQ(plainSubdirectories("C:\\T\\s", identity), (Sequence{"D", "d"}));
   struct Row {
@@ -268,9 +269,10 @@ TEST(plainSubdirectories, leavesWhereTheHostSpellsEachDirectoryForTheSearchOfIts
     Sequence found;
   };
   const Row rows[] = {
-      {"C:\\T\\*.*", drive.host("t"), {"a0", "e", "e", "Mixed", "s", "UP"}},
-      // A name found cleaned: the entry spelled as it stands is found first.
+      {"C:\\T\\*.*", drive.host("t"), {"a0", "e", "e.", "Mixed", "s", "UP"}},
+      // Each of two names that cleaning would make one is found as listed.
       {"C:\\T\\e\\*.*", drive.host("t/e"), {"g"}},
+      {"C:\\T\\e.\\*.*", drive.host("t/e."), {"f"}},
       {"C:\\T\\a0\\*.TXT", drive.host("t/a0"), {"one.txt"}},
       {"C:\\T\\a0\\DEEP\\*.*", drive.host("t/a0/DEEP"), {"two.txt"}},
       {"C:\\T\\Mixed\\X.TXT", drive.host("t/Mixed"), {"x.txt"}},

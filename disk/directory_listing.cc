@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/cp437.h"
 #include "disk/dos_names.h"
@@ -123,12 +124,15 @@ void addListingEntry(DirectoryListing& listing, const char* name, unsigned char 
   if (host == "." || host == "..") return;
   // A DOS name never ends in a blank or a dot: a host's "END." is listed as
   // END, as DOS lists it (it opens again either way).
-  std::string dos(cleanedNameView(hostNameToDos(host)));
+  const std::string shown = hostNameToDos(host);
+  std::string dos(cleanedNameView(shown));
   std::string upperDos = dosUpperCase(dos);
   Entry entry;
   entry.host = listing.names.add(host);
   entry.dos = dos == host ? entry.host : listing.names.add(dos);
   entry.upperDos = upperDos == dos ? entry.dos : listing.names.add(upperDos);
+  entry.cleaned = dos.size() != shown.size();
+  listing.cleanedAny |= entry.cleaned;
   // The order needs to know the directories before any entry is returned.
   // The host's entry type tells that without a stat, except for a link
   // (which counts as what it points to) or on a file system that gives no
@@ -146,7 +150,47 @@ void addListingEntry(DirectoryListing& listing, const char* name, unsigned char 
   listing.entries.push_back(entry);
 }
 
+int spellApartNamesCleanedAlike(DirectoryListing& listing) {
+  if (!listing.cleanedAny) return 0;
+  // A name cleaned of its trailing blanks or dot ("apache." listed as
+  // apache) that another entry has too could not be told from it: opened by
+  // that name, it would be the other one, and what it holds never searched.
+  // Such a name is listed as the host spells it, which finds it first.
+  Names& names = listing.names;
+  // How many entries have each cleaned name: one look for each entry.
+  std::unordered_map<std::string_view, int> sharing;
+  std::vector<char> lengths;  // of the cleaned names: most entries need no look-up
+  for (const Entry& entry : listing.entries)
+    if (entry.cleaned) {
+      sharing.emplace(names[entry.upperDos], 0);
+      if (lengths.size() <= entry.upperDos.length) lengths.resize(entry.upperDos.length + 1);
+      lengths[entry.upperDos.length] = 1;
+    }
+  for (const Entry& entry : listing.entries) {
+    if (entry.upperDos.length >= lengths.size() || !lengths[entry.upperDos.length]) continue;
+    auto found = sharing.find(names[entry.upperDos]);
+    if (found != sharing.end()) ++found->second;
+  }
+  std::vector<size_t> apart;
+  for (size_t i = 0; i < listing.entries.size(); ++i)
+    if (listing.entries[i].cleaned && sharing[names[listing.entries[i].upperDos]] > 1) apart.push_back(i);
+  // (The names are added to the buffer the views look into only now.)
+  sharing.clear();
+  for (size_t c : apart) {
+    Entry& entry = listing.entries[c];
+    const std::string shown = hostNameToDos(std::string(names[entry.host]));
+    entry.dos = shown == names[entry.host] ? entry.host : names.add(shown);
+    const std::string upper = dosUpperCase(shown);
+    entry.upperDos = upper == shown ? entry.dos : names.add(upper);
+    entry.cleaned = false;
+  }
+  listing.cleanedAny = 0;
+  for (const Entry& entry : listing.entries) listing.cleanedAny |= entry.cleaned;
+  return !apart.empty();
+}
+
 void sortInDosOrder(DirectoryListing& listing) {
+  spellApartNamesCleanedAlike(listing);
   // The entries move as the keys sort, so that find-next then walks them in
   // memory order.
   std::vector<Entry>& entries = listing.entries;

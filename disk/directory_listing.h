@@ -38,6 +38,7 @@ struct DirectoryListing {
     Names::Ref dos;       ///< hostNameToDos(host), cleaned: what the search returns
     Names::Ref upperDos;  ///< dosUpperCase(dos): what orders it
     bool isDirectory = false;
+    bool cleaned = false;  ///< `dos` lost trailing blanks or a dot of the host's name
     EntryKind kind = kindOther;
     int selective = -1;   ///< the attributes but for the host's read-only bit; -1 until read
     int attributes = -1;  ///< all of them; -1 until read
@@ -54,6 +55,7 @@ struct DirectoryListing {
   timespec modified{};
   int settled = 0;        ///< made long enough after the directory's last change
   int readAhead = 0;      ///< a read-ahead thread listed it, and read its files
+  int cleanedAny = 0;     ///< an entry's name was cleaned (Entry::cleaned)
   WatchMark watched;      ///< the watch of its directory it was made under
   Names names;
   std::vector<Entry> entries;
@@ -75,6 +77,12 @@ void addListingEntry(DirectoryListing& listing, const char* name, unsigned char 
 /// Puts the entries of `listing` in DOS order: directories first, then
 /// files, each in the byte order of their upper-case DOS names.
 void sortInDosOrder(DirectoryListing& listing);
+
+/// Lists as the host spells it every name that cleaning (trailing blanks, a
+/// trailing dot) made equal to another entry's, so that each opens as
+/// itself; whether any changed (the entries are then out of order). The
+/// sort does this itself; the merge of a large directory's parts asks again.
+int spellApartNamesCleanedAlike(DirectoryListing& listing);
 
 /// The bytes `from` to `from + 7` of `name` as one big-endian word, zeros
 /// past its end: words compared in turn order names as their bytes do (a

@@ -58,6 +58,18 @@ TEST(makeDirectoryListing, ordersTheEntriesAsDosAndNamesTheMatchingFilesInThatOr
   EXPECT_TRUE(none.empty());
 }
 
+// A name cleaned of its trailing dot or blanks keeps them where another
+// entry has the cleaned name: each is then opened as itself.
+TEST(makeDirectoryListing, spellsApartNamesThatCleaningWouldMakeOne) {
+  TempDrive drive;
+  for (const char* name : {"n.txt", "n.txt.", "N.TXT  ", "solo.", "q.txt "}) drive.write(name, "");
+  drive.makeDirectory("apache");
+  drive.makeDirectory("apache.");
+  Names files;
+  std::shared_ptr<DirectoryListing> listing = listingOf(drive.root(), "*.*", files);
+  EXPECT_EQ(dosNamesOf(*listing), (Names{"apache", "apache.", "n.txt", "N.TXT  ", "n.txt.", "q.txt", "solo"}));
+}
+
 TEST(makeDirectoryListing, givesTheDirectoriesTheirStoredAttributesWhenTheyWereAsked) {
   TempDrive drive;
   drive.makeDirectory("plain");

@@ -306,6 +306,9 @@ int listByRanges(int fd, DirectoryListing& listing, const std::vector<char>& fir
   std::vector<DirectoryListing*> parts;
   for (Range& range : ranges) parts.push_back(&range.part);
   mergeParts(parts, listing);
+  // (Names cleaned alike in two parts.)
+  for (const DirectoryListing* part : parts) listing.cleanedAny |= part->cleanedAny;
+  if (spellApartNamesCleanedAlike(listing)) sortInDosOrder(listing);
   return 1;
 }
 
