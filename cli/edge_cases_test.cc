@@ -2,7 +2,10 @@
 // multiples of a piece, texts as long as a piece and longer, every byte
 // value, names with blanks or characters that code page 437 lacks, very
 // long places and list lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/cp437.h"
 #include "cli/txtfind_run.h"
@@ -114,6 +117,34 @@ TEST_F(EdgeCases, namesCleanedAlikeAreEachSearched) {
   EXPECT_EQ(fileHeaders(machine->output), (std::vector<std::string>{"C:\\T\\N.TXT", "C:\\T\\N.TXT.",
                                                                      "C:\\T\\APACHE.\\Y.TXT",
                                                                      "C:\\T\\APACHE\\X.TXT"}));
+}
+
+// A directory whose path is longer than the host takes is no directory gone:
+// the tree search names it and, having found nothing, does not say "not
+// found" (status 2).
+TEST_F(EdgeCases, aTreeDeeperThanTheHostsPathsIsNamedNotPassedOver) {
+  const std::string name(200, 'd');
+  int at = open(drive.host("").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(at, 0);
+  ASSERT_EQ(mkdirat(at, "T", 0755), 0);
+  for (int level = 0; level <= 22; ++level) {
+    const char* next = level == 0 ? "T" : name.c_str();
+    if (level > 0) {
+      ASSERT_EQ(mkdirat(at, next, 0755), 0);
+    }
+    int below = openat(at, next, O_RDONLY | O_DIRECTORY);
+    close(at);
+    ASSERT_GE(below, 0);
+    at = below;
+  }
+  int file = openat(at, "Z.TXT", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "main deep", 9), 9);
+  close(file);
+  close(at);
+  report({"C:\\T\\*.*", "\"main\"", "-r"}, 2);
+  ASSERT_EQ(machine->errors.size(), 1u);
+  EXPECT_NE(machine->errors[0].find(": File name too long"), std::string::npos) << machine->errors[0];
 }
 
 TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {

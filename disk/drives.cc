@@ -129,15 +129,23 @@ const Listing* listingOf(const std::string& hostDirectory, const struct stat& in
 
 // The host name of DOS component `component` in `hostDirectory`: the exact
 // spelling when it exists, else the entry whose DOS name is the component,
-// else the one that equals it in upper case; "" when there is none.
+// else the one that equals it in upper case; "" when there is none, with
+// `tooLong` set when the host refused the path as too long to look at.
 std::string findEntry(const std::string& hostDirectory, const std::string& component,
-                      bool& isDirectory) {
+                      bool& isDirectory, bool& tooLong) {
   std::string exact = dosNameToHost(component);
   struct stat info;
   std::string exactPath = hostPathIn(hostDirectory, exact);
   if (stat(exactPath.c_str(), &info) == 0) {
     isDirectory = S_ISDIR(info.st_mode);
     return exact;
+  }
+  // A path longer than the host takes cannot be told from one that is not
+  // there by a look at it: it is neither. (A name longer than any the host
+  // holds is simply not there.)
+  if (errno == ENAMETOOLONG && exact.size() <= NAME_MAX) {
+    tooLong = true;
+    return "";
   }
   isDirectory = false;
   if (lstat(exactPath.c_str(), &info) == 0) return exact;  // a broken link
@@ -311,7 +319,12 @@ Resolved resolve(const std::string& dosPath, int checkLast = 1) {
       result.path.checked = false;
       break;
     }
-    std::string name = findEntry(host, wanted[i], isDirectory);
+    bool tooLong = false;
+    std::string name = findEntry(host, wanted[i], isDirectory, tooLong);
+    if (tooLong) {
+      result.components.push_back(wanted[i]);
+      raiseError(errorPathFileAccess, dosForm(result.drive, result.components) + ": " + strerror(ENAMETOOLONG));
+    }
     if (name.empty()) {
       readyDrive(result.drive, dosPath);
       result.components.push_back(wanted[i]);
