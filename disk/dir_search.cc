@@ -325,6 +325,8 @@ const AheadFile* openedFile(const std::string& hostPath) {
   return opened.file && opened.host == hostPath ? opened.file.get() : nullptr;
 }
 
+const AheadFile* openedFile() { return opened.file.get(); }
+
 void letGoOfOpenedFile() {
   if (!opened.file) return;
   if (opened.file->fd >= 0) closeLater(std::exchange(opened.file->fd, -1));

@@ -28,6 +28,9 @@ int takeOpenedFile(const std::string& hostPath, std::unique_ptr<AheadFile>& file
 /// when there is none.
 const AheadFile* openedFile(const std::string& hostPath);
 
+/// The file the directory search has open, whatever its path; null when none.
+const AheadFile* openedFile();
+
 /// Closes and lets go of the file the directory search has open, if any.
 void letGoOfOpenedFile();
 

@@ -396,17 +396,20 @@ void openForReading(int number, const std::string& path) { openReading(number, p
 
 int64_t keptCleanFileLength(const std::string& path, uint64_t look) {
   endListingTurn();
-  if (look == 0) return 0;
-  static HostPath resolved;
-  resolvePathUnchecked(path, resolved);
+  // The kept file is looked at before the path is resolved: a file that
+  // holds the text is opened next, and resolves it there.
+  const AheadFile* ahead = openedFile();
+  if (look == 0 || !ahead || ahead->scanned != look || !ahead->pieces.empty()) return 0;
   // The bytes that openReading would take for the buffer's first filling,
   // the whole file, with no look at the disk.
-  const AheadFile* ahead = openedFile(resolved.host);
-  if (!ahead || !ahead->looked || ahead->ownOutput || !ahead->whole || (ahead->fd < 0 && !ahead->resident)) return 0;
+  if (!ahead->looked || ahead->ownOutput || !ahead->whole || (ahead->fd < 0 && !ahead->resident)) return 0;
   if (!S_ISREG(ahead->info.st_mode) || ahead->bytes.empty() || int64_t(ahead->bytes.size()) != ahead->info.st_size ||
-      ahead->bytes.size() > readBufferSize || writtenThroughBuffer(ahead->info))
+      ahead->bytes.size() > readBufferSize)
     return 0;
-  if (ahead->scanned != look || !ahead->pieces.empty()) return 0;
+  // (The open would take it only for this path.)
+  static HostPath resolved;
+  resolvePathUnchecked(path, resolved);
+  if (openedFile(resolved.host) != ahead || writtenThroughBuffer(ahead->info)) return 0;
   return int64_t(ahead->bytes.size());
 }
 

@@ -83,6 +83,19 @@ class PieceCutting : public ::testing::Test {
     closeFile(searchFile);
     return pieces;
   }
+  // The `matchPos` of each piece of a file of `bytes`, scanned in turn.
+  std::vector<int> matchPositionsIn(const std::string& bytes) {
+    drive.write("F.BIN", bytes);
+    openForReading(searchFile, "C:\\F.BIN");
+    std::vector<int> found;
+    for (;;) {
+      scanOnePiece();
+      found.push_back(settings.scan.matchPos);
+      if (atEnd()) break;
+    }
+    closeFile(searchFile);
+    return found;
+  }
   TempDrive drive;
 };
 
@@ -102,16 +115,7 @@ TEST_F(PieceCutting, anOccurrenceAcrossABoundaryIsFoundInThePieceItBeginsIn) {
     std::string bytes(200, '.');
     bytes.replace(offset, 3, "abc");
     bytes.resize(200);  // (cut short at the end)
-    drive.write("F.BIN", bytes);
-    openForReading(searchFile, "C:\\F.BIN");
-    std::vector<int> found;
-    for (;;) {
-      scanOnePiece();
-      found.push_back(settings.scan.matchPos);
-      if (atEnd()) break;
-    }
-    closeFile(searchFile);
-    return found;
+    return matchPositionsIn(bytes);
   };
   EXPECT_EQ(search(68), (std::vector<int>{69, 0, 0}));
   EXPECT_EQ(search(69), (std::vector<int>{70, 0, 0}));
@@ -129,16 +133,7 @@ TEST_F(PieceCutting, aTextLongerThanAPieceIsFoundInThePieceItBeginsIn) {
   std::string bytes(400, '.');
   bytes.replace(100, text.size(), text);
   for (char& c : bytes) c = char(std::tolower(static_cast<unsigned char>(c)));  // (found in either case)
-  drive.write("L.BIN", bytes);
-  openForReading(searchFile, "C:\\L.BIN");
-  std::vector<int> found;
-  for (;;) {
-    scanOnePiece();
-    found.push_back(settings.scan.matchPos);
-    if (atEnd()) break;
-  }
-  closeFile(searchFile);
-  EXPECT_EQ(found, (std::vector<int>{0, 31, 0, 0, 0, 0}));
+  EXPECT_EQ(matchPositionsIn(bytes), (std::vector<int>{0, 31, 0, 0, 0, 0}));
 }
 
 TEST_F(PieceCutting, aFileCutShortWhileItIsReadStillComesToItsEnd) {
