@@ -75,6 +75,11 @@ void driveFiles(const TempDrive& d) {
   // The text in a file's shorter last piece, up to its last byte.
   d.write("T/A/END.TXT", std::string(70, '-') + "at the very end, a zebra");
   d.write("T/B/ONLY.TXT", "zebra");
+  // Names a DOS path cannot hold as they stand: a backslash, and two that
+  // cleaning makes one.
+  d.write("T/N/a\\b.txt", "zebra behind a backslash\r\n");
+  d.write("T/N/dup/x.txt", "zebra in dup\r\n");
+  d.write("T/N/dup./y.txt", "zebra in dup.\r\n");
   // The text across the end of a piece, and cut short by the end of a file.
   d.write("T/S/ACROSS.TXT", std::string(67, '.') + "zebra and " + std::string(56, '.') + "ZEBRA" + std::string(74, '-') + "zeb");
   for (int i = 0; i < 20; ++i) d.write("T/W/D" + std::to_string(i) + "/W.TXT", i % 5 == 0 ? "zebra\r\n" : "w\r\n");
