@@ -3,12 +3,15 @@
 // value, names with blanks or characters that code page 437 lacks, very
 // long places and list lines.
 #include <fcntl.h>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/cp437.h"
 #include "cli/txtfind_run.h"
+#include "disk/read_ahead.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/temp_drive.h"
 
@@ -145,6 +148,43 @@ TEST_F(EdgeCases, aTreeDeeperThanTheHostsPathsIsNamedNotPassedOver) {
   report({"C:\\T\\*.*", "\"main\"", "-r"}, 2);
   ASSERT_EQ(machine->errors.size(), 1u);
   EXPECT_NE(machine->errors[0].find(": File name too long"), std::string::npos) << machine->errors[0];
+}
+
+// A file whose host gives it no length (the pseudo-files of /proc say 0
+// bytes and hold text) is searched to its end: named, read ahead in a tree
+// or not, with threads and without.
+TEST_F(EdgeCases, aFileTheHostGivesNoLengthIsSearchedToItsEnd) {
+  struct stat info;
+  std::string content;
+  if (FILE* in = fopen("/proc/version", "rb")) {
+    char block[4096];
+    for (size_t got; (got = fread(block, 1, sizeof block, in)) > 0;) content.append(block, got);
+    fclose(in);
+  }
+  if (stat("/proc/version", &info) != 0 || info.st_size != 0 || content.size() < 100 ||
+      content.find('"') != std::string::npos)
+    GTEST_SKIP() << "no /proc/version of no length and some 100 bytes";
+  // (Enough directories before it for threads to read it ahead.)
+  for (int d = 1; d <= 60; ++d) drive.write("T/D" + std::to_string(d) + "/A.TXT", "nothing");
+  ASSERT_EQ(symlink("/proc/version", drive.host("T/D50/VERSION.TXT").c_str()), 0);
+  // Its last bytes, in its last piece: beyond the first one.
+  const size_t last = content.find_last_not_of(" \n") + 1;
+  const std::string text = content.substr(last - 8, 8);
+  std::string piece = content.substr((last - 8) / 70 * 70, 70);
+  std::replace(piece.begin(), piece.end(), '\n', ' ');
+  for (int threads : {0, 2}) {
+    setReadAheadThreads(threads);
+    for (const char* place : {"C:\\T\\D50\\VERSION.TXT", "C:\\T\\*.*"}) {
+      std::vector<std::string> arguments{place, "\"" + text + "\""};
+      if (place[5] == '*') arguments.push_back("-r");
+      std::vector<std::string> lines = report(arguments, 0);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.rfind("--  " + piece, 0) == 0; }),
+                1)
+          << threads << " " << place;
+    }
+  }
+  setReadAheadThreads(-1);
 }
 
 TEST_F(EdgeCases, veryLongPlacesCopyFileNamesAndListLines) {

@@ -71,6 +71,7 @@ struct OpenFileState {
   size_t bufferLength = 0;  // bytes held (reading) or waiting (writing)
   int64_t position = 0;     // read position, or bytes written so far
   int64_t length = 0;       // length at the last refill (reading)
+  int lengthless = 0;       // its host gave it no length: `length` is what a reading found
   long lastFlushMs = 0;     // when the buffer was last written out (writing)
   dev_t device = 0;         // the host file (writing), to know it when it is opened again
   ino_t inode = 0;
@@ -199,6 +200,33 @@ bool writtenThroughBuffer(const struct stat& info) {
   return any;
 }
 
+// The length of a file whose host says it has none: the pseudo-files of
+// /proc and /sys say 0 and hold text, which a search of the 0 bytes the
+// host gave never found. Such a file is as long as a reading of it finds,
+// up to lengthlessMost (/proc/self/pagemap would read on for hundreds of
+// gigabytes); a file that is truly empty costs one read that finds nothing.
+void measureLengthless(OpenFile& file, int fd, const std::string& dosPath) {
+  constexpr int64_t lengthlessMost = int64_t(1) << 30;
+  int64_t length = 0;
+  for (;;) {
+    ssize_t got = pread(fd, file.buffer.data(), file.buffer.size(), length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.fd = -1;
+      closeAndRaise(fd, dosPath, errno);
+    }
+    if (got == 0 || length + got >= lengthlessMost) {
+      length = std::min(length + got, lengthlessMost);
+      break;
+    }
+    length += got;
+  }
+  if (length == 0) return;
+  file.length = length;
+  file.lengthless = 1;
+  file.windowed = 0;
+}
+
 void openReading(int number, const std::string& path, Mode mode) {
   // Whatever the disk opens ends the directory search's turn: a search of
   // the last listing's directory after it looks at the directory again.
@@ -266,6 +294,7 @@ void openReading(int number, const std::string& path, Mode mode) {
   file.windowed = mode == Mode::binary && !written && !(ahead && ahead->ownOutput) && file.length >= windowedFileBytes;
   file.openNumber = ++opens;
   if (file.buffer.size() != readBufferSize) file.buffer.resize(readBufferSize);
+  if (info.st_size == 0 && !written && fd != residentFd) measureLengthless(file, fd, resolved.dosFull);
   // A small file read ahead stands for the buffer's first filling, while it
   // is as its open found it; one that changed since is read again.
   if (!ahead) return;
@@ -350,12 +379,17 @@ bool refill(OpenFile& file) {
   // since ends where it now ends: a length the reading never reaches would
   // be a search without end. A file that grows is not followed, so that a
   // search of the copy file itself cannot chase its own report.
+  // A file with no length of the host's may give a read less than it
+  // holds (/proc gives a page or so at a time): only a read of nothing
+  // ends it.
   struct stat info;
-  if (file.position + got < file.length && fstat(file.fd, &info) == 0 &&
-      info.st_size < file.length)
-    file.length = info.st_size;
-  if (file.position + got < file.length && got < ssize_t(file.buffer.size()))
-    file.length = file.position + got;
+  if (file.lengthless) {
+    if (got == 0 && file.position < file.length) file.length = file.position;
+  } else {
+    if (file.position + got < file.length && fstat(file.fd, &info) == 0 && info.st_size < file.length)
+      file.length = info.st_size;
+    if (file.position + got < file.length && got < ssize_t(file.buffer.size())) file.length = file.position + got;
+  }
   file.bufferStart = file.position;
   file.bufferLength = size_t(got);
   file.fill = ++bufferFills;

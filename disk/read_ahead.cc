@@ -309,6 +309,10 @@ AheadFile readWholeFile(const std::string& directory, const std::string& name, i
   }
   file.bytes.resize(got);
   file.whole = got == size_t(file.info.st_size);
+  // A file the host gives no length that a read finds bytes in (the
+  // pseudo-files of /proc) is measured by the program's open, at its turn.
+  char first;
+  if (got == 0 && file.whole && pread(file.fd, &first, 1, 0) != 0) file.whole = 0;
   return file;
 }
 
