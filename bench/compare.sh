@@ -68,10 +68,21 @@ ratios = [a / b for a, b in zip(runs["1"], runs["2"])]
 print("%.3f %.3f %.2f" % (statistics.median(runs["1"]), statistics.median(runs["2"]), statistics.median(ratios)))'
 }
 
+# The processor time of the whole machine so far, and the part of it the
+# host gave to other guests (steal): on a virtual machine a row taken while
+# others took a tenth or more of the processors says less than one taken at
+# 0%, and a program waiting on its threads suffers more than one that does not.
+cpuTimes() { awk '/^cpu / { total = 0; for (i = 2; i <= NF; i++) total += $i; print total, $9 }' /proc/stat; }
+
 row() {  # label, txtfind script, reference script, target ratio
-  local ours theirs ratio
+  local ours theirs ratio total0 steal0 total1 steal1 stolen=-
+  [ -r /proc/stat ] && read -r total0 steal0 <<< "$(cpuTimes)"
   read -r ours theirs ratio <<< "$(medians "$2" "$3")"
-  printf '%-58s %8s %8s %6s  <= %s\n' "$1" "$ours" "$theirs" "$ratio" "$4"
+  if [ -r /proc/stat ]; then
+    read -r total1 steal1 <<< "$(cpuTimes)"
+    stolen=$(awk -v t="$((total1 - total0))" -v s="$((steal1 - steal0))" 'BEGIN { printf "%.0f%%", (t > 0 ? 100 * s / t : 0) }')
+  fi
+  printf '%-58s %8s %8s %6s  <= %-4s %6s\n' "$1" "$ours" "$theirs" "$ratio" "$4" "$stolen"
 }
 
 rareOff=$(script rare-off "$txtfind 'C:\\BIG.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
@@ -84,7 +95,7 @@ treeDense=$(script tree-dense "$txtfind 'C:\\T\\*.TXT' '\"mill\"' -r '//C:\\OUT.
 treeNone=$(script tree-none "$txtfind 'C:\\T\\*.ZZZ' '\"zebra\"' -r '//C:\\OUT.TXT'; rm -f OUT.TXT")
 manyFiles=$(script many-files "$txtfind 'C:\\D\\*.TXT' '\"zebra\"' '//C:\\OUT.TXT'; rm -f OUT.TXT")
 
-printf '%-58s %8s %8s %6s  %s\n' "case (txtfind against)" "txtfind" "other" "ratio" "target"
+printf '%-58s %8s %8s %6s  %-7s %6s\n' "case (txtfind against)" "txtfind" "other" "ratio" "target" "stolen"
 row "rare text, $mib MiB, screen off: against rg -c" "$rareOff" "$(script rg-rare 'rg -c -a -i -F zebra BIG.TXT')" 1.0
 row "rare text, screen off: against cat" "$rareOff" "$(script cat 'cat BIG.TXT > /dev/null')" 1.0
 row "text in 45% of the pieces, screen off: against rg > out" "$denseOff" \
