@@ -27,7 +27,24 @@ namespace {
   endProgram(exitFailure);
 }
 
-void takeSubdirectorySwitch(const std::string& tail) {
+// With the screen off, the threads look for the text in the files of each
+// directory as the walk lists it, so that the search takes each clean file
+// at its turn with nothing read or opened: the text is taken for them
+// before the walk, and its checks are made after it as ever (a text that
+// they refuse leaves no look).
+void lookWhileWalking(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
+  if (slashCount(tail) != 2) return;
+  const size_t q1 = tail.find('"');
+  const size_t q2 = q1 == std::string::npos ? std::string::npos : tail.find('"', q1 + 1);
+  if (q2 == std::string::npos) return;
+  for (const LackingCharacter& c : lacking)
+    if (c.position > q1 && c.position < q2) return;
+  settings.options.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
+  startLookingAhead();
+  settings.target.walkLooksAtFiles = aheadLookInForce() != 0;
+}
+
+void takeSubdirectorySwitch(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
   if (!holdsAny(tail, {" -R", " -r"})) return;
   SubdirectoryPlace place = subdirectoryPlace(settings.target.placeToSearch);
   if (!place.honoured) return;
@@ -45,6 +62,7 @@ void takeSubdirectorySwitch(const std::string& tail) {
     writeLineText("READING DISK...ONE MOMENT PLEASE");
     updateScreen();
   }
+  lookWhileWalking(tail, lacking);
   buildDirectoryList();
   takeTreeListAsPlace();
 }
@@ -89,7 +107,7 @@ void txtfindMainFlow(const std::string& tail, const std::string& place,
   settings.target.placeToSearch = place;
   if (settings.target.placeToSearch.find(':') == std::string::npos)
     refuse("YOU MUST HAVE A COMPLETE FILE (PATH) NAME: C:\\..");
-  takeSubdirectorySwitch(tail);
+  takeSubdirectorySwitch(tail, lacking);
   if (!subdirMode()) settings.target.route = routeOf(settings.target.placeToSearch);
   if (!listMode() && !placeNamesAFile(settings.target.placeToSearch)) reportPlaceNotFound();
   char last = settings.target.placeToSearch.back();

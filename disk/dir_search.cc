@@ -39,11 +39,25 @@ struct OpenedFile {
 };
 OpenedFile opened;
 
+// A file a thread found clean as the walk listed it, kept in place of an
+// opened one: its turn needs no open (keptCleanFile).
+struct KeptClean {
+  int held = 0;
+  std::string host;
+  DirectoryListing::CleanFile file;
+  uint64_t look = 0;
+};
+KeptClean keptClean;
+
+void letGoOfOpened() {
+  if (!opened.file) return;
+  if (opened.file->fd >= 0) close(opened.file->fd);
+  freeLater(std::move(opened.file));
+}
+
 void keepOpened(const std::string& directory, std::string_view name, std::unique_ptr<AheadFile> file) {
-  if (opened.file) {
-    if (opened.file->fd >= 0) close(opened.file->fd);
-    freeLater(std::move(opened.file));
-  }
+  keptClean.held = 0;
+  letGoOfOpened();
   // Once a file of a search: the path is put together in the room of the
   // last one.
   assignHostPathIn(opened.host, directory, name);
@@ -77,6 +91,18 @@ int lastListingsTurn = 0;
 int storedOf(const Listing& l, const Entry& entry) {
   static std::string name;
   name.assign(l.names[entry.host]);
+  keptClean.held = 0;
+  if (entry.kind == kindFile && l.looked.load(std::memory_order_acquire) == 2 && !l.cleanFiles.empty()) {
+    const DirectoryListing::CleanFile& clean = l.cleanFiles[size_t(&entry - l.entries.data())];
+    if (clean.length >= 0) {
+      letGoOfOpened();
+      assignHostPathIn(keptClean.host, l.directory, name);
+      keptClean.file = clean;
+      keptClean.look = l.cleanLook;
+      keptClean.held = 1;
+      return clean.stored;
+    }
+  }
   if (entry.kind == kindFile) {
     std::unique_ptr<AheadFile> file;
     if (takeAheadFile(l.directory, name, file) && (file->fd >= 0 || file->resident)) {
@@ -327,7 +353,13 @@ const AheadFile* openedFile(const std::string& hostPath) {
 
 const AheadFile* openedFile() { return opened.file.get(); }
 
+const DirectoryListing::CleanFile* keptCleanFile(const std::string& hostPath, uint64_t look) {
+  if (!keptClean.held || keptClean.look != look || keptClean.host != hostPath) return nullptr;
+  return &keptClean.file;
+}
+
 void letGoOfOpenedFile() {
+  keptClean.held = 0;
   if (!opened.file) return;
   if (opened.file->fd >= 0) closeLater(std::exchange(opened.file->fd, -1));
   freeLater(std::move(opened.file));

@@ -34,6 +34,12 @@ const AheadFile* openedFile();
 /// Closes and lets go of the file the directory search has open, if any.
 void letGoOfOpenedFile();
 
+/// The file at `hostPath` when the directory search's look at its
+/// attributes found it clean by the look `look`, as a thread read it while
+/// the walk listed its directory (DirectoryListing::cleanFiles); null
+/// otherwise. Held until the next look at an entry's attributes.
+const DirectoryListing::CleanFile* keptCleanFile(const std::string& hostPath, uint64_t look);
+
 /// Ends the turn of the last listing: the next search of its directory
 /// looks at the directory before it uses the listing again. Whatever else
 /// the disk does between two searches (an open, a wait) ends it; never fails.

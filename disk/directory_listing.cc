@@ -257,8 +257,13 @@ std::vector<std::string> matchingFiles(const DirectoryListing& listing, const st
   std::vector<std::string> files;
   if (namePattern.empty()) return files;
   const NamePattern pattern = namePatternOf(namePattern);
-  for (const Entry& entry : listing.entries)
+  // (A file a thread found clean as the walk listed it is not read again.)
+  const int looked = listing.looked.load(std::memory_order_acquire) == 2 && !listing.cleanFiles.empty();
+  for (size_t i = 0; i < listing.entries.size(); ++i) {
+    const Entry& entry = listing.entries[i];
+    if (looked && listing.cleanFiles[i].length >= 0) continue;
     if (entry.kind == kindFile && nameMatches(listing.names[entry.dos], pattern))
       files.emplace_back(listing.names[entry.host]);
+  }
   return files;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,24 @@ struct DirectoryListing {
   WatchMark watched;      ///< the watch of its directory it was made under
   Names names;
   std::vector<Entry> entries;
+
+  /// What a thread found of a file of a walk's listing before the search
+  /// came to it (disk/read_ahead): read whole, the look `cleanLook` found
+  /// no piece holding the text in its `length` bytes.
+  struct CleanFile {
+    int64_t length = -1;  ///< -1: not such a file
+    int stored = -1;      ///< its user.DOSATTRIB bits, -1 for none
+    dev_t device = 0;     ///< the file, to know one this program writes at its turn
+    ino_t inode = 0;
+  };
+  /// By entry, once `looked` is 2; empty when none was found clean.
+  std::vector<CleanFile> cleanFiles;
+  uint64_t cleanLook = 0;
+  std::string cleanPattern;  ///< the DOS name pattern of the files looked at
+  int everyFileClean = 0;    ///< every file that matches it was found clean
+  /// 0: its files not looked at; 1: a thread looks at them; 2: done; 3: left
+  /// to the search, which came to it first.
+  std::atomic<int> looked{0};
 };
 
 /// The identity of a directory by its stat `info` (device and inode), as a

@@ -433,6 +433,19 @@ int64_t keptCleanFileLength(const std::string& path, uint64_t look) {
   // The kept file is looked at before the path is resolved: a file that
   // holds the text is opened next, and resolves it there.
   const AheadFile* ahead = openedFile();
+  if (look != 0 && !ahead) {
+    // Found clean as the walk listed its directory, and not a file this
+    // program writes (the copy file was opened after the walk, and what it
+    // holds now was not read then).
+    static HostPath resolved;
+    resolvePathUnchecked(path, resolved);
+    const DirectoryListing::CleanFile* clean = keptCleanFile(resolved.host, look);
+    if (!clean) return 0;
+    struct stat identity{};
+    identity.st_dev = clean->device;
+    identity.st_ino = clean->inode;
+    return writtenThroughBuffer(identity) ? 0 : clean->length;
+  }
   if (look == 0 || !ahead || ahead->scanned != look || !ahead->pieces.empty()) return 0;
   // The bytes that openReading would take for the buffer's first filling,
   // the whole file, with no look at the disk.

@@ -34,6 +34,7 @@
 #include "disk/attributes.h"
 #include "disk/change_watch.h"
 #include "disk/directory_listing.h"
+#include "disk/dos_names.h"
 #include "disk/host_directory.h"
 #include "disk/read_windows.h"
 #include "disk/spinning_lock.h"
@@ -366,6 +367,80 @@ struct Look {
   uint64_t generation = 0;
 };
 
+// The entries of the walk's listings waiting to have their files looked
+// at, at most: a listing is held until then, and a walk lists directories
+// faster than their files are looked at.
+constexpr size_t toLookAtEntriesMost = 64 * 1024;
+
+// The files looked at so far in a walk, and those found clean: where most
+// hold the text, the search reads them again, and the look is left off.
+std::atomic<size_t> walkedFilesLooked{0};
+std::atomic<size_t> walkedFilesClean{0};
+
+int walkedFilesWorthALook() {
+  const size_t looked = walkedFilesLooked.load(std::memory_order_relaxed);
+  return looked < 1024 || 2 * walkedFilesClean.load(std::memory_order_relaxed) >= looked;
+}
+
+// Looks at the small regular files of `l`, a walk's listing, whose DOS
+// names match `pattern`, each read whole into a buffer of the thread's,
+// and keeps for each that the look finds clean its length, its stored
+// attributes and its identity: the search takes those at the file's turn,
+// with no file read ahead or opened. A file that holds the text, a large
+// one, or one this program writes is left to the search. Only a directory
+// that stands as listed is looked at.
+void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Look& look) {
+  int unlooked = 0;
+  if (!l.looked.compare_exchange_strong(unlooked, 1)) return;
+  const int directory = open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat info;
+  if (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info)) {
+    if (directory >= 0) close(directory);
+    l.looked.store(2, std::memory_order_release);
+    return;
+  }
+  const NamePattern matched = namePatternOf(pattern);
+  thread_local std::string bytes;
+  thread_local std::vector<int64_t> pieces;
+  std::string name;
+  size_t matching = 0, clean = 0;
+  for (size_t i = 0; i < l.entries.size(); ++i) {
+    const DirectoryListing::Entry& entry = l.entries[i];
+    if (entry.kind != kindFile || !nameMatches(l.names[entry.dos], matched)) continue;
+    ++matching;
+    name.assign(l.names[entry.host]);
+    const int fd = openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat file;
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_size <= 0 || file.st_size > wholeFileBytes ||
+        isOutputFile(file)) {
+      close(fd);
+      continue;
+    }
+    const int stored = storedAttributesOf(fd);
+    bytes.resize(size_t(file.st_size));
+    ssize_t got;
+    do got = pread(fd, bytes.data(), bytes.size(), 0);
+    while (got < 0 && errno == EINTR);
+    close(fd);
+    if (got != file.st_size) continue;
+    pieces.clear();
+    look.look(look.text.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), bytes.size(), 0,
+              pieces);
+    if (!pieces.empty()) continue;
+    if (l.cleanFiles.empty()) l.cleanFiles.resize(l.entries.size());
+    l.cleanFiles[i] = {int64_t(file.st_size), stored, file.st_dev, file.st_ino};
+    ++clean;
+  }
+  close(directory);
+  walkedFilesLooked.fetch_add(matching, std::memory_order_relaxed);
+  walkedFilesClean.fetch_add(clean, std::memory_order_relaxed);
+  l.cleanLook = look.generation;
+  l.cleanPattern = pattern;
+  l.everyFileClean = clean == matching;
+  l.looked.store(2, std::memory_order_release);
+}
+
 void lookInto(const Look& look, AheadFile& file) {
   if (!look.look || !file.whole || file.ownOutput) return;
   look.look(look.text.get(), reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(),
@@ -485,6 +560,11 @@ struct ReadAhead {
 #endif
   int ownTablesAsked = ownTablesByDefault;
   std::atomic<const FileItem*> programWants{nullptr};  // a file being read that the program waits for
+  // The walk's listings whose files are to be looked at, and the pattern
+  // of those files ("" for none); under the lock.
+  std::deque<std::shared_ptr<DirectoryListing>> toLookAt;
+  size_t toLookAtEntries = 0;  // their entries: they are held until looked at
+  std::string walkedFilesPattern;
   Look look;             // what the threads look for in the files they read
   std::atomic<int> sleeping{0};  // threads asleep (changed under the lock)
   std::atomic<int> groupSleeping{0};  // of those that only read groups
@@ -724,6 +804,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     // learns of their attributes.)
     const DirectoryListing* given = d.given.get();
     const Look looking = look;
+    const int lookAtFiles = subdirectoryAttributes && looking.look && !walkedFilesPattern.empty();
     held.unlock();
     wakeNow();
     struct stat info{};
@@ -759,6 +840,14 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     if (opened >= 0) close(opened);
     FileSet set = fileSet(std::move(files), std::move(read));
     held.lock();
+    // Its files are looked at once no listing waits (a walk waits for
+    // listings, not for files).
+    if (made && lookAtFiles && !walkedFilesPattern.empty() && walkedFilesWorthALook() &&
+        toLookAtEntries + made->entries.size() <= toLookAtEntriesMost) {
+      toLookAtEntries += made->entries.size();
+      toLookAt.push_back(made);
+      if (groupSleeping.load(std::memory_order_relaxed)) wakes.groupThread = 1;
+    }
     d.listed = std::move(made);
     d.listError = listed ? 0 : (error ? error : EIO);
     if (d.dropped) {
@@ -881,6 +970,18 @@ void ReadAhead::workLoop(int groupsOnly) {
       if (wakes.program || wakes.thread || wakes.groupThread) {
         held.unlock();
         wakeNow();
+        held.lock();
+        continue;
+      }
+      if (!toLookAt.empty()) {
+        std::shared_ptr<DirectoryListing> listing = std::move(toLookAt.front());
+        toLookAt.pop_front();
+        toLookAtEntries -= listing->entries.size();
+        const Look looking = look;
+        const std::string pattern = walkedFilesPattern;
+        held.unlock();
+        if (looking.look && !pattern.empty()) lookAtListedFiles(*listing, pattern, looking);
+        listing.reset();
         held.lock();
         continue;
       }
@@ -1027,6 +1128,9 @@ std::shared_ptr<Directory> ReadAhead::reach(std::shared_ptr<Directory> found) {
 }
 
 void ReadAhead::dropAll() {
+  for (std::shared_ptr<DirectoryListing>& listing : toLookAt) garbage.objects.push_back(std::move(listing));
+  toLookAt.clear();
+  toLookAtEntries = 0;
   countTaken();
   takenFrom.reset();
   current.reset();
@@ -1434,6 +1538,13 @@ void ReadAhead::setLook(Look next) {
   }
 }
 
+void lookAtWalkedFiles(const std::string& namePattern) {
+  std::lock_guard<SpinningMutex> held(readAhead.lock);
+  readAhead.walkedFilesPattern = namePattern;
+  walkedFilesLooked.store(0, std::memory_order_relaxed);
+  walkedFilesClean.store(0, std::memory_order_relaxed);
+}
+
 void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation) {
   setWindowLook(look, text, generation);
   readAhead.setLook(Look{look, std::move(text), generation});
@@ -1441,6 +1552,14 @@ void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t gen
 
 void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
                           std::shared_ptr<const DirectoryListing> listing) {
+  // Not looked at yet: its files are read ahead now, and not looked at
+  // again. One whose files were all found clean as the walk listed it is not
+  // queued: nothing of it would be taken, and the directories the program
+  // passes by are let go only as it takes what comes after them.
+  DirectoryListing& l = const_cast<DirectoryListing&>(*listing);
+  int state = 0;
+  if (!l.looked.compare_exchange_strong(state, 3) && state == 2 && l.everyFileClean && l.cleanPattern == namePattern)
+    return;
   readAhead.queueDirectory(hostDirectory, namePattern, 0, std::move(listing));
 }
 

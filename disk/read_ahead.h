@@ -47,6 +47,13 @@ using PieceLook = void (*)(const void* text, const unsigned char* bytes, size_t 
 /// more looks).
 void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t generation);
 
+/// Has the threads look, in each directory a walk lists from now on, at
+/// the small files whose DOS names match `namePattern` ("" for none), once
+/// no listing waits, with the look of setAheadLook: for each file found
+/// clean the listing keeps its length, attributes and identity
+/// (DirectoryListing::cleanFiles), and the search takes those at its turn.
+void lookAtWalkedFiles(const std::string& namePattern);
+
 /// Tells the threads of a file the program has opened for writing (`open`
 /// 1) or closed (0), known by its device and inode: one they open is not
 /// read ahead but left to be looked at and read at its turn, with all that

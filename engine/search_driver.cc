@@ -176,8 +176,9 @@ SearchEnd searchCleanFile(const std::string& path, int64_t length) {
   const int64_t pieces = (length + pieceLength - 1) / pieceLength;
   const int64_t passable = noteSearchPoint(file, 1);
   // What a test's script has scheduled in this file meets it piece by
-  // piece: the kept file is opened as it stands (no look at the disk) and
-  // searched from its first piece.
+  // piece: the kept file is opened as it stands (no look at the disk; one
+  // found clean as the walk listed it, with no bytes kept, is opened now)
+  // and searched from its first piece.
   if (passable < pieces) {
     openForReading(searchFile, path);
     return searchPieces(file, passable);

@@ -38,6 +38,9 @@ struct SearchTarget {
   int subdirListReady = 0;
   std::string lastSubdirPlace;
   int badExtension = 0;
+  // The walk's threads look for the search text in the files of each
+  // directory as they list it (txtfind with the screen off).
+  int walkLooksAtFiles = 0;
 };
 
 /// The state of the scan, which the per-file driver and the report step

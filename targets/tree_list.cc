@@ -18,6 +18,7 @@
 #include "disk/files.h"
 #include "disk/host_spellings.h"
 #include "disk/kept_listings.h"
+#include "disk/read_ahead.h"
 #include "machine/machine.h"
 #include "settings/run_settings.h"
 #include "targets/recovery.h"
@@ -234,7 +235,16 @@ void buildDirectoryList() {
   }
   if (!locked) refuseTempListsInUse();
   noteTreeListWritten(0);
+  // (Only the walk's own listings: a directory listed again at its search
+  // has its files read ahead there.)
+  struct LookingAtFiles {
+    explicit LookingAtFiles(int on) {
+      if (on) lookAtWalkedFiles(settings.target.subdirSpec);
+    }
+    ~LookingAtFiles() { lookAtWalkedFiles(""); }
+  };
   try {
+    LookingAtFiles looking(settings.target.walkLooksAtFiles);
     walkTree();
   } catch (const RunTimeError& error) {
     failBuild(error, 1);

@@ -70,6 +70,7 @@ void driveFiles(const TempDrive& d) {
   d.write("T/A/A1.TXT", "zebra in A\r\n");
   d.write("T/A/DEEP/D.TXT", lines(50, "deep ", 20, "zebra"));
   d.write("T/B/B.TXT", "b without it\r\n");
+  d.write("T/B/OUT.TXT", "an old copy file without it\r\n");
   d.write("T/X/OTHER.DAT", "no text file here, but a zebra\r\n");
   d.write("T/Z/Z.TXT", "zebra at the end\r\n");
   // The text in a file's shorter last piece, up to its last byte.
@@ -204,6 +205,10 @@ std::vector<TwinRun> twinRuns() {
                  }),
       txtfindRun("a tree with the copy file inside it", {"C:\\T\\*.*", "\"zebra\"", "-r", "/C:\\T\\OUT.TXT"}),
       txtfindRun("a tree through a pipe, screen off", {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\A\\OUT.TXT"}, 0),
+      // A clean file of the tree, looked at as the walk listed it, then
+      // written to as the copy file: at its turn it holds the records.
+      txtfindRun("a tree, screen off, whose copy file is one of its clean files",
+                 {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\B\\OUT.TXT"}, 0),
       txtfindRun("a tree of lower-case host names", {"C:\\LOW\\*.TXT", "\"zebra\"", "-r", "/C:\\OUT.TXT"}),
       txtfindRun("a tree of lower-case host names typed in lower case", {"C:\\low\\*.*", "\"zebra\"", "-r"}, 0),
       utf8Run("UTF-8: a tree of UTF-8 names and texts, through a pipe", {"C:\\U8\\*.*", "\"café\"", "-r", "/C:\\OUT.TXT"}, 0),
