@@ -371,6 +371,7 @@ struct Look {
 // at, at most: a listing is held until then, and a walk lists directories
 // faster than their files are looked at.
 constexpr size_t toLookAtEntriesMost = 64 * 1024;
+constexpr size_t lookAtBatch = 16;
 
 // The files looked at so far in a walk, and those found clean: where most
 // hold the text, the search reads them again, and the look is left off.
@@ -380,6 +381,13 @@ std::atomic<size_t> walkedFilesClean{0};
 int walkedFilesWorthALook() {
   const size_t looked = walkedFilesLooked.load(std::memory_order_relaxed);
   return looked < 1024 || 2 * walkedFilesClean.load(std::memory_order_relaxed) >= looked;
+}
+
+bool anyFileMatches(const DirectoryListing& l, const std::string& pattern) {
+  const NamePattern matched = namePatternOf(pattern);
+  return std::any_of(l.entries.begin(), l.entries.end(), [&](const DirectoryListing::Entry& entry) {
+    return entry.kind == kindFile && nameMatches(l.names[entry.dos], matched);
+  });
 }
 
 // Looks at the small regular files of `l`, a walk's listing, whose DOS
@@ -392,6 +400,10 @@ int walkedFilesWorthALook() {
 void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Look& look) {
   int unlooked = 0;
   if (!l.looked.compare_exchange_strong(unlooked, 1)) return;
+  const NamePattern matched = namePatternOf(pattern);
+  auto matches = [&](const DirectoryListing::Entry& entry) {
+    return entry.kind == kindFile && nameMatches(l.names[entry.dos], matched);
+  };
   const int directory = open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat info;
   if (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info)) {
@@ -399,14 +411,13 @@ void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Lo
     l.looked.store(2, std::memory_order_release);
     return;
   }
-  const NamePattern matched = namePatternOf(pattern);
   thread_local std::string bytes;
   thread_local std::vector<int64_t> pieces;
   std::string name;
   size_t matching = 0, clean = 0;
   for (size_t i = 0; i < l.entries.size(); ++i) {
     const DirectoryListing::Entry& entry = l.entries[i];
-    if (entry.kind != kindFile || !nameMatches(l.names[entry.dos], matched)) continue;
+    if (!matches(entry)) continue;
     ++matching;
     name.assign(l.names[entry.host]);
     const int fd = openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -805,6 +816,7 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     const DirectoryListing* given = d.given.get();
     const Look looking = look;
     const int lookAtFiles = subdirectoryAttributes && looking.look && !walkedFilesPattern.empty();
+    const std::string walkedPattern = lookAtFiles ? walkedFilesPattern : std::string();
     held.unlock();
     wakeNow();
     struct stat info{};
@@ -839,14 +851,19 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       }
     if (opened >= 0) close(opened);
     FileSet set = fileSet(std::move(files), std::move(read));
+    // (Looked at only for a file of the walk's file spec: for a search that
+    // matches no file, the looks held the walk up.)
+    const bool hasMatchingFile = made && lookAtFiles && anyFileMatches(*made, walkedPattern);
     held.lock();
     // Its files are looked at once no listing waits (a walk waits for
     // listings, not for files).
     if (made && lookAtFiles && !walkedFilesPattern.empty() && walkedFilesWorthALook() &&
-        toLookAtEntries + made->entries.size() <= toLookAtEntriesMost) {
+        toLookAtEntries + made->entries.size() <= toLookAtEntriesMost && hasMatchingFile) {
       toLookAtEntries += made->entries.size();
       toLookAt.push_back(made);
-      if (groupSleeping.load(std::memory_order_relaxed)) wakes.groupThread = 1;
+      // A thread asleep is woken for a few at a time: a wake-up for each
+      // listing held up the thread that listed it, and the walk with it.
+      if (toLookAt.size() % lookAtBatch == 0 && groupSleeping.load(std::memory_order_relaxed)) wakes.groupThread = 1;
     }
     d.listed = std::move(made);
     d.listError = listed ? 0 : (error ? error : EIO);
