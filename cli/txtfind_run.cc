@@ -27,6 +27,31 @@ namespace {
   endProgram(exitFailure);
 }
 
+// The search text as the command line gives it: between its first two
+// quotation marks (npos where one is missing), folded, with the first
+// character between them that code page 437 lacks (null for none).
+struct TypedText {
+  size_t open = std::string::npos;
+  size_t close = std::string::npos;
+  const LackingCharacter* lacking = nullptr;
+  std::string text;
+};
+
+TypedText typedText(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
+  TypedText typed;
+  typed.open = tail.find('"');
+  if (typed.open == std::string::npos) return typed;
+  typed.close = tail.find('"', typed.open + 1);
+  if (typed.close == std::string::npos) return typed;
+  for (const LackingCharacter& c : lacking)
+    if (c.position > typed.open && c.position < typed.close) {
+      typed.lacking = &c;
+      break;
+    }
+  typed.text = foldCase(tail.substr(typed.open + 1, typed.close - typed.open - 1));
+  return typed;
+}
+
 // With the screen off, the threads look for the text in the files of each
 // directory as the walk lists it, so that the search takes each clean file
 // at its turn with nothing read or opened: the text is taken for them
@@ -34,12 +59,9 @@ namespace {
 // they refuse leaves no look).
 void lookWhileWalking(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
   if (slashCount(tail) != 2) return;
-  const size_t q1 = tail.find('"');
-  const size_t q2 = q1 == std::string::npos ? std::string::npos : tail.find('"', q1 + 1);
-  if (q2 == std::string::npos) return;
-  for (const LackingCharacter& c : lacking)
-    if (c.position > q1 && c.position < q2) return;
-  settings.options.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
+  const TypedText typed = typedText(tail, lacking);
+  if (typed.close == std::string::npos || typed.lacking) return;
+  settings.options.searchText = typed.text;
   startLookingAhead();
   settings.target.walkLooksAtFiles = aheadLookInForce() != 0;
 }
@@ -68,21 +90,20 @@ void takeSubdirectorySwitch(const std::string& tail, const std::vector<LackingCh
 }
 
 void takeSearchText(const std::string& tail, const std::vector<LackingCharacter>& lacking) {
-  size_t q1 = tail.find('"');
-  if (q1 == std::string::npos) reportTextMissing();
-  size_t q2 = tail.find('"', q1 + 1);
+  const TypedText typed = typedText(tail, lacking);
+  if (typed.open == std::string::npos) reportTextMissing();
   // One quotation mark: the text has no end, an illegal function call that
   // ends the program without a message on the screen.
-  if (q2 == std::string::npos) raiseError(errorIllegalFunction, "the search text has no closing quotation mark (\")");
+  if (typed.close == std::string::npos)
+    raiseError(errorIllegalFunction, "the search text has no closing quotation mark (\")");
   // Files are searched for code page 437 bytes: a character the code page
   // lacks can match nothing, and leaving it out would search for another text.
-  for (const LackingCharacter& c : lacking)
-    if (c.position > q1 && c.position < q2) {
-      backend().writeErrorLine("txtfind: the search text holds \"" + c.utf8 +
-                               "\", a character that code page 437 lacks");
-      endProgram(exitFailure);
-    }
-  settings.options.searchText = foldCase(tail.substr(q1 + 1, q2 - q1 - 1));
+  if (typed.lacking) {
+    backend().writeErrorLine("txtfind: the search text holds \"" + typed.lacking->utf8 +
+                             "\", a character that code page 437 lacks");
+    endProgram(exitFailure);
+  }
+  settings.options.searchText = typed.text;
 }
 
 void takeCopyFile(const std::string& tail, int slashSkip) {

@@ -262,8 +262,11 @@ std::vector<std::string> matchingFiles(const DirectoryListing& listing, const st
   for (size_t i = 0; i < listing.entries.size(); ++i) {
     const Entry& entry = listing.entries[i];
     if (looked && listing.cleanFiles[i].length >= 0) continue;
-    if (entry.kind == kindFile && nameMatches(listing.names[entry.dos], pattern))
-      files.emplace_back(listing.names[entry.host]);
+    if (isMatchingFile(listing, entry, pattern)) files.emplace_back(listing.names[entry.host]);
   }
   return files;
+}
+
+bool isMatchingFile(const DirectoryListing& listing, const Entry& entry, const NamePattern& pattern) {
+  return entry.kind == kindFile && nameMatches(listing.names[entry.dos], pattern);
 }

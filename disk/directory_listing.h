@@ -14,6 +14,7 @@
 
 #include "disk/attributes.h"
 #include "disk/change_watch.h"
+#include "disk/dos_names.h"
 #include "disk/host_directory.h"
 
 /// One directory listed whole, in DOS order, with what is known of each
@@ -121,6 +122,10 @@ int listingStands(const DirectoryListing& listing, const std::string& hostDirect
 /// `namePattern` (none when it is empty), in the order the directory search
 /// returns them.
 std::vector<std::string> matchingFiles(const DirectoryListing& listing, const std::string& namePattern);
+
+/// Whether the entry `entry` of `listing` is a regular file whose DOS name
+/// matches `pattern`: one of matchingFiles's.
+bool isMatchingFile(const DirectoryListing& listing, const DirectoryListing::Entry& entry, const NamePattern& pattern);
 
 /// The listing of `hostDirectory` from its stat and entries, made whole on
 /// the calling thread; `files` gets the host names of its regular files

@@ -187,27 +187,31 @@ void checkFreeNumber(int number) {
 
 void flush(OpenFile& file);
 
-// Writes out the buffer of every output file that is the host file `info`
-// describes; whether there was one.
-bool writtenThroughBuffer(const struct stat& info) {
+// Writes out the buffer of every output file that is the host file
+// `device` and `inode`; whether there was one.
+bool writtenThroughBuffer(dev_t device, ino_t inode) {
   bool any = false;
   for (OpenFile& other : files) {
-    if (other.fd < 0 || other.mode != Mode::output || other.device != info.st_dev || other.inode != info.st_ino)
-      continue;
+    if (other.fd < 0 || other.mode != Mode::output || other.device != device || other.inode != inode) continue;
     flush(other);
     any = true;
   }
   return any;
 }
 
+bool writtenThroughBuffer(const struct stat& info) { return writtenThroughBuffer(info.st_dev, info.st_ino); }
+
 // The length of a file whose host says it has none: the pseudo-files of
 // /proc and /sys say 0 and hold text, which a search of the 0 bytes the
 // host gave never found. Such a file is as long as a reading of it finds,
 // up to lengthlessMost (/proc/self/pagemap would read on for hundreds of
 // gigabytes); a file that is truly empty costs one read that finds nothing.
+// A file read in one piece stays in the buffer, its first filling: a
+// pseudo-file reads differently from one reading to the next (its counters).
 void measureLengthless(OpenFile& file, int fd, const std::string& dosPath) {
   constexpr int64_t lengthlessMost = int64_t(1) << 30;
   int64_t length = 0;
+  int readings = 0;
   for (;;) {
     ssize_t got = pread(fd, file.buffer.data(), file.buffer.size(), length);
     if (got < 0 && errno == EINTR) continue;
@@ -220,11 +224,17 @@ void measureLengthless(OpenFile& file, int fd, const std::string& dosPath) {
       break;
     }
     length += got;
+    ++readings;
   }
   if (length == 0) return;
   file.length = length;
   file.lengthless = 1;
   file.windowed = 0;
+  if (readings == 1) {
+    file.bufferStart = 0;
+    file.bufferLength = size_t(length);
+    file.fill = ++bufferFills;
+  }
 }
 
 void openReading(int number, const std::string& path, Mode mode) {
@@ -440,11 +450,7 @@ int64_t keptCleanFileLength(const std::string& path, uint64_t look) {
     static HostPath resolved;
     resolvePathUnchecked(path, resolved);
     const DirectoryListing::CleanFile* clean = keptCleanFile(resolved.host, look);
-    if (!clean) return 0;
-    struct stat identity{};
-    identity.st_dev = clean->device;
-    identity.st_ino = clean->inode;
-    return writtenThroughBuffer(identity) ? 0 : clean->length;
+    return clean && !writtenThroughBuffer(clean->device, clean->inode) ? clean->length : 0;
   }
   if (look == 0 || !ahead || ahead->scanned != look || !ahead->pieces.empty()) return 0;
   // The bytes that openReading would take for the buffer's first filling,

@@ -385,9 +385,8 @@ int walkedFilesWorthALook() {
 
 bool anyFileMatches(const DirectoryListing& l, const std::string& pattern) {
   const NamePattern matched = namePatternOf(pattern);
-  return std::any_of(l.entries.begin(), l.entries.end(), [&](const DirectoryListing::Entry& entry) {
-    return entry.kind == kindFile && nameMatches(l.names[entry.dos], matched);
-  });
+  return std::any_of(l.entries.begin(), l.entries.end(),
+                     [&](const DirectoryListing::Entry& entry) { return isMatchingFile(l, entry, matched); });
 }
 
 // Looks at the small regular files of `l`, a walk's listing, whose DOS
@@ -401,9 +400,6 @@ void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Lo
   int unlooked = 0;
   if (!l.looked.compare_exchange_strong(unlooked, 1)) return;
   const NamePattern matched = namePatternOf(pattern);
-  auto matches = [&](const DirectoryListing::Entry& entry) {
-    return entry.kind == kindFile && nameMatches(l.names[entry.dos], matched);
-  };
   const int directory = open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat info;
   if (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info)) {
@@ -417,7 +413,7 @@ void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Lo
   size_t matching = 0, clean = 0;
   for (size_t i = 0; i < l.entries.size(); ++i) {
     const DirectoryListing::Entry& entry = l.entries[i];
-    if (!matches(entry)) continue;
+    if (!isMatchingFile(l, entry, matched)) continue;
     ++matching;
     name.assign(l.names[entry.host]);
     const int fd = openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -857,8 +853,9 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     held.lock();
     // Its files are looked at once no listing waits (a walk waits for
     // listings, not for files).
-    if (made && lookAtFiles && !walkedFilesPattern.empty() && walkedFilesWorthALook() &&
-        toLookAtEntries + made->entries.size() <= toLookAtEntriesMost && hasMatchingFile) {
+    // (The walk may have ended since: its pattern is gone.)
+    if (hasMatchingFile && !walkedFilesPattern.empty() && walkedFilesWorthALook() &&
+        toLookAtEntries + made->entries.size() <= toLookAtEntriesMost) {
       toLookAtEntries += made->entries.size();
       toLookAt.push_back(made);
       // A thread asleep is woken for a few at a time: a wake-up for each
