@@ -92,6 +92,7 @@ int storedOf(const Listing& l, const Entry& entry) {
   static std::string name;
   name.assign(l.names[entry.host]);
   keptClean.held = 0;
+  if (entry.kind == kindFile && l.looked.load(std::memory_order_acquire) != 2) settleLook(const_cast<Listing&>(l));
   if (entry.kind == kindFile && l.looked.load(std::memory_order_acquire) == 2 && !l.cleanFiles.empty()) {
     const DirectoryListing::CleanFile& clean = l.cleanFiles[size_t(&entry - l.entries.data())];
     if (clean.length >= 0) {

@@ -76,7 +76,8 @@ struct DirectoryListing {
   uint64_t cleanLook = 0;
   std::string cleanPattern;  ///< the DOS name pattern of the files looked at
   int everyFileClean = 0;    ///< every file that matches it was found clean
-  /// 0: its files not looked at; 1: a thread looks at them; 2: done; 3: left
+  /// 0: its files not looked at; 4: a look is queued (its files are those
+  /// that match `cleanPattern`); 1: a thread looks at them; 2: done; 3: left
   /// to the search, which came to it first.
   std::atomic<int> looked{0};
 };

@@ -373,6 +373,12 @@ struct Look {
 constexpr size_t toLookAtEntriesMost = 64 * 1024;
 constexpr size_t lookAtBatch = 16;
 
+// Where the looks are queued (a test turns either off, so that the looks
+// are made later, as the search comes near their directories or at their
+// turns).
+std::atomic<int> walkQueuesLooks{1};
+int searchQueuesLooks = 1;
+
 // The files looked at so far in a walk, and those found clean: where most
 // hold the text, the search reads them again, and the look is left off.
 std::atomic<size_t> walkedFilesLooked{0};
@@ -390,16 +396,17 @@ bool anyFileMatches(const DirectoryListing& l, const std::string& pattern) {
 }
 
 // Looks at the small regular files of `l`, a walk's listing, whose DOS
-// names match `pattern`, each read whole into a buffer of the thread's,
-// and keeps for each that the look finds clean its length, its stored
-// attributes and its identity: the search takes those at the file's turn,
-// with no file read ahead or opened. A file that holds the text, a large
-// one, or one this program writes is left to the search. Only a directory
-// that stands as listed is looked at.
-void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Look& look) {
-  int unlooked = 0;
-  if (!l.looked.compare_exchange_strong(unlooked, 1)) return;
-  const NamePattern matched = namePatternOf(pattern);
+// names match its `cleanPattern`, each read whole into a buffer of the
+// thread's, and keeps for each that the look finds clean its length, its
+// stored attributes and its identity: the search takes those at the file's
+// turn, with no file read ahead or opened. A file that holds the text, a
+// large one, or one this program writes is left to the search. Only a
+// directory that stands as listed is looked at, and only by the first
+// that comes to it.
+void lookAtListedFiles(DirectoryListing& l, const Look& look) {
+  int queued = 4;
+  if (!l.looked.compare_exchange_strong(queued, 1)) return;
+  const NamePattern matched = namePatternOf(l.cleanPattern);
   const int directory = open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat info;
   if (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info)) {
@@ -443,7 +450,6 @@ void lookAtListedFiles(DirectoryListing& l, const std::string& pattern, const Lo
   walkedFilesLooked.fetch_add(matching, std::memory_order_relaxed);
   walkedFilesClean.fetch_add(clean, std::memory_order_relaxed);
   l.cleanLook = look.generation;
-  l.cleanPattern = pattern;
   l.everyFileClean = clean == matching;
   l.looked.store(2, std::memory_order_release);
 }
@@ -570,6 +576,9 @@ struct ReadAhead {
   // The walk's listings whose files are to be looked at, and the pattern
   // of those files ("" for none); under the lock.
   std::deque<std::shared_ptr<DirectoryListing>> toLookAt;
+  // Those the program comes to next, in its order: looked at first.
+  std::deque<std::shared_ptr<DirectoryListing>> toLookAtFirst;
+  std::vector<std::shared_ptr<DirectoryListing>> looksPending;  // the program's, not yet under the lock
   size_t toLookAtEntries = 0;  // their entries: they are held until looked at
   std::string walkedFilesPattern;
   Look look;             // what the threads look for in the files they read
@@ -609,8 +618,14 @@ struct ReadAhead {
   // back every 16 files, and before anything that weighs the room.
   std::shared_ptr<Directory> takenFrom;
   size_t takenFiles = 0, takenBytes = 0;
+  // The last bare listing taken without the lock: the directories up to it
+  // are passed with the program's next taking of the lock. In a walk the
+  // program waited for the lock, which the threads take twice a listing,
+  // for a sixth of its time, taking it once for each listing.
+  std::shared_ptr<Directory> takenUnlocked;
   WaitBudget fileWait{fileSpin};
   WaitBudget listingWait{listingSpin};
+  WaitBudget lookWait{listingSpin};
 
   // Each thread's wake-ups to make once it lets go of the lock.
   static thread_local Wakes wakes;
@@ -627,6 +642,10 @@ struct ReadAhead {
                       std::shared_ptr<const DirectoryListing> given = nullptr);
   void queueFiles(const std::string& hostDirectory, std::vector<std::string> hostNames, int directoryFd);
   int queued(const std::string& hostDirectory);
+  void queueLook(std::shared_ptr<const DirectoryListing> listing);
+  void queuePendingLooks();
+  void wakeForLooks();
+  void settleLook(DirectoryListing& l);
   // What it takes, ready.
   std::shared_ptr<DirectoryListing> takeListing(const std::string& hostDirectory);
   int takeFile(const std::string& hostDirectory, const std::string& hostName, std::unique_ptr<AheadFile>& file);
@@ -677,6 +696,8 @@ struct ReadAhead {
   void queuePending();
   void countTaken();
   void catchUp();
+  void passTakenUnlocked();
+  std::shared_ptr<DirectoryListing> takeListedUnlocked(const std::string& hostDirectory);
   void handOver(const std::shared_ptr<Directory>& d, FileItem& item, std::unique_ptr<AheadFile>& file);
   void wakeForRoom();
 };
@@ -854,7 +875,13 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     // Its files are looked at once no listing waits (a walk waits for
     // listings, not for files).
     // (The walk may have ended since: its pattern is gone.)
-    if (hasMatchingFile && !walkedFilesPattern.empty() && walkedFilesWorthALook() &&
+    // One the walk lists faster than the threads look leaves the window:
+    // the search queues its look as it comes near it.
+    if (hasMatchingFile && !walkedFilesPattern.empty() && walkedFilesWorthALook()) {
+      made->cleanPattern = walkedFilesPattern;
+      made->looked.store(4, std::memory_order_release);
+    }
+    if (made && made->looked.load(std::memory_order_relaxed) == 4 && walkQueuesLooks.load(std::memory_order_relaxed) &&
         toLookAtEntries + made->entries.size() <= toLookAtEntriesMost) {
       toLookAtEntries += made->entries.size();
       toLookAt.push_back(made);
@@ -987,14 +1014,25 @@ void ReadAhead::workLoop(int groupsOnly) {
         held.lock();
         continue;
       }
+      if (!toLookAtFirst.empty()) {
+        std::shared_ptr<DirectoryListing> listing = std::move(toLookAtFirst.front());
+        toLookAtFirst.pop_front();
+        const Look looking = look;
+        wakeForLooks();
+        held.unlock();
+        wakeNow();
+        if (looking.look) lookAtListedFiles(*listing, looking);
+        listing.reset();
+        held.lock();
+        continue;
+      }
       if (!toLookAt.empty()) {
         std::shared_ptr<DirectoryListing> listing = std::move(toLookAt.front());
         toLookAt.pop_front();
         toLookAtEntries -= listing->entries.size();
         const Look looking = look;
-        const std::string pattern = walkedFilesPattern;
         held.unlock();
-        if (looking.look && !pattern.empty()) lookAtListedFiles(*listing, pattern, looking);
+        if (looking.look) lookAtListedFiles(*listing, looking);
         listing.reset();
         held.lock();
         continue;
@@ -1144,9 +1182,13 @@ std::shared_ptr<Directory> ReadAhead::reach(std::shared_ptr<Directory> found) {
 void ReadAhead::dropAll() {
   for (std::shared_ptr<DirectoryListing>& listing : toLookAt) garbage.objects.push_back(std::move(listing));
   toLookAt.clear();
+  for (std::shared_ptr<DirectoryListing>& listing : toLookAtFirst) garbage.objects.push_back(std::move(listing));
+  toLookAtFirst.clear();
+  looksPending.clear();
   toLookAtEntries = 0;
   countTaken();
   takenFrom.reset();
+  takenUnlocked.reset();
   current.reset();
   for (const std::shared_ptr<Directory>& d : directories) drop(*d, 1);
   directories.clear();
@@ -1227,6 +1269,55 @@ void ReadAhead::queueFiles(const std::string& hostDirectory, std::vector<std::st
   if (!directories.front()->groups.empty()) wakes.thread = 1;
 }
 
+void ReadAhead::queueLook(std::shared_ptr<const DirectoryListing> listing) {
+  if (workerCount() == 0) return;
+  looksPending.push_back(std::const_pointer_cast<DirectoryListing>(std::move(listing)));
+  if (looksPending.size() < pendingMost) return;
+  WakeAfter after{*this};
+  std::lock_guard<SpinningMutex> held(lock);
+  catchUp();
+}
+
+// Puts the looks the program has queued after those queued before, under
+// the lock.
+void ReadAhead::queuePendingLooks() {
+  if (looksPending.empty()) return;
+  for (std::shared_ptr<DirectoryListing>& l : looksPending) toLookAtFirst.push_back(std::move(l));
+  looksPending.clear();
+  moreWork();
+  wakeForLooks();
+}
+
+// At the turn of a walk's listing: a look queued and not begun is made now,
+// on the program's thread; one under way is waited for a while (a thread
+// held up is waited for no longer: the files are then opened at their
+// turns).
+void ReadAhead::settleLook(DirectoryListing& l) {
+  const int state = l.looked.load(std::memory_order_acquire);
+  if (state == 4) {
+    Look looking;
+    {
+      std::lock_guard<SpinningMutex> held(lock);
+      looking = look;
+    }
+    if (looking.look) lookAtListedFiles(l, looking);
+  } else if (state == 1) {
+    lookWait.note(spinUntil([&] { return l.looked.load(std::memory_order_acquire) == 2; }, lookWait.now()));
+  }
+}
+
+// One thread more is woken while more than a few looks wait for each
+// thread awake: a wake-up is a system call of the waker's.
+void ReadAhead::wakeForLooks() {
+  const int asleep = sleeping.load(std::memory_order_relaxed) + groupSleeping.load(std::memory_order_relaxed);
+  const int awake = allThreads() - asleep;
+  if (asleep == 0 || toLookAtFirst.size() <= size_t(4 * std::max(awake, 0))) return;
+  if (groupSleeping.load(std::memory_order_relaxed))
+    wakes.groupThread = 1;
+  else
+    wakes.thread = 1;
+}
+
 int ReadAhead::queued(const std::string& hostDirectory) {
   if (workerCount() == 0) return 0;
   WakeAfter after{*this};
@@ -1247,6 +1338,7 @@ void ReadAhead::listHere(std::unique_lock<SpinningMutex>& held, const std::share
 
 std::shared_ptr<DirectoryListing> ReadAhead::takeListing(const std::string& hostDirectory) {
   if (workerCount() == 0) return nullptr;
+  if (std::shared_ptr<DirectoryListing> listed = takeListedUnlocked(hostDirectory)) return listed;
   WakeAfter after{*this};
   std::unique_lock<SpinningMutex> held(lock);
   catchUp();
@@ -1324,6 +1416,29 @@ void ReadAhead::countTaken() {
 void ReadAhead::catchUp() {
   countTaken();
   queuePending();
+  queuePendingLooks();
+  passTakenUnlocked();
+}
+
+void ReadAhead::passTakenUnlocked() {
+  if (!takenUnlocked) return;
+  std::shared_ptr<Directory> d = std::move(takenUnlocked);
+  // (Passed already by a taking of the lock since.)
+  if (find(d->host) == d) reach(std::move(d));
+}
+
+// A bare listing (a walk's) that a thread has made, taken without the lock:
+// only the program reads the directories by host path, and a thread leaves
+// a bare listing alone once it has made it. Null where the lock is needed.
+std::shared_ptr<DirectoryListing> ReadAhead::takeListedUnlocked(const std::string& hostDirectory) {
+  auto found = byHost.find(hostDirectory);
+  if (found == byHost.end()) return nullptr;
+  Directory& d = *found->second;
+  if (!d.hasListing || !d.pattern.empty() || d.given || d.listing.load(std::memory_order_acquire) != State::done)
+    return nullptr;
+  d.hasListing = 0;
+  takenUnlocked = found->second;
+  return std::move(d.listed);
 }
 
 // Threads that stopped at a full window go on once half of it is free, or
@@ -1571,11 +1686,24 @@ void readAheadListedFiles(const std::string& hostDirectory, const std::string& n
   // queued: nothing of it would be taken, and the directories the program
   // passes by are let go only as it takes what comes after them.
   DirectoryListing& l = const_cast<DirectoryListing&>(*listing);
-  int state = 0;
-  if (!l.looked.compare_exchange_strong(state, 3) && state == 2 && l.everyFileClean && l.cleanPattern == namePattern)
+  int state = l.looked.load(std::memory_order_acquire);
+  if (state == 2 && l.everyFileClean && l.cleanPattern == namePattern) return;
+  // One whose look is under way is waited for at its turn.
+  if (state == 1) return;
+  // A look queued by the walk is made now, in the program's order, before
+  // any the walk left for later; where most files looked at held the
+  // text, the files are read ahead instead.
+  if (state == 4 && l.cleanPattern == namePattern && walkedFilesWorthALook()) {
+    if (searchQueuesLooks) readAhead.queueLook(std::move(listing));
     return;
+  }
+  // Not looked at yet: its files are read ahead now, and not looked at
+  // again (a thread that comes to its look later leaves it).
+  if ((state == 0 || state == 4) && !l.looked.compare_exchange_strong(state, 3) && state == 1) return;
   readAhead.queueDirectory(hostDirectory, namePattern, 0, std::move(listing));
 }
+
+void settleLook(DirectoryListing& l) { readAhead.settleLook(l); }
 
 int readAheadQueued(const std::string& hostDirectory) { return readAhead.queued(hostDirectory); }
 
@@ -1609,6 +1737,11 @@ void stopReadAhead() {
 void endReadAhead() {
   endWindows();
   readAhead.end();
+}
+
+void setLookQueues(int walk, int search) {
+  walkQueuesLooks.store(walk, std::memory_order_relaxed);
+  searchQueuesLooks = search;
 }
 
 void setAheadDescriptorsOfTheirOwn(int on) {

@@ -95,6 +95,11 @@ void readAheadFiles(const std::string& hostDirectory, std::vector<std::string> h
 void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
                           std::shared_ptr<const DirectoryListing> listing);
 
+/// At the turn of `l`, a walk's listing: the look at its files that the
+/// walk or readAheadListedFiles queued is made, or waited for, so that its
+/// clean files are known (DirectoryListing::cleanFiles) before any is taken.
+void settleLook(DirectoryListing& l);
+
 /// Whether `hostDirectory` is queued, listed or for its files (a place
 /// looked up and then searched is queued once).
 int readAheadQueued(const std::string& hostDirectory);
@@ -151,6 +156,12 @@ constexpr int maxReadAheadThreads = 64;
 /// Reads ahead on `count` threads from now on (0: none, everything on the
 /// program's own thread; -1: as many as the host's processors allow).
 void setReadAheadThreads(int count);
+
+/// Whether the looks at a walk's files are queued as the walk lists their
+/// directories (`walk`) and as the search comes near them (`search`); with
+/// neither, each is made at its directory's turn, on the program's thread
+/// (both 1 by default; a test turns them off).
+void setLookQueues(int walk, int search);
 
 /// Sets the threads from TXTFIND_THREADS when it is set; returns "" or a
 /// line naming the variable and what is wrong with it (then nothing is set).

@@ -291,6 +291,14 @@ TEST(Twins, theFastWayShowsAndLeavesWhatThePlainWayDoes) {
       RunRecord fast = makeRun(twin, 1, threads);
       EXPECT_EQ(differenceFromPlain(twin, fast), "") << twin.name << ", threads " << threads;
     }
+    // The looks at a walk's files made only as the search comes near their
+    // directories, and only at their turns.
+    for (int searchQueues : {1, 0}) {
+      setLookQueues(0, searchQueues);
+      RunRecord later = makeRun(twin, 1, 2);
+      setLookQueues(1, 1);
+      EXPECT_EQ(differenceFromPlain(twin, later), "") << twin.name << ", looks queued " << (searchQueues ? "by the search" : "by none");
+    }
     // Threads that share the program's descriptors (a host that gives them
     // no table of their own).
     RunRecord shared = makeRun(twin, 1, 2, 0);
