@@ -2,9 +2,15 @@
 // the bits Wine, dosemu and Samba store beside it.
 #include "disk/attributes.h"
 
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+
+#include "disk/host_directory.h"
 
 namespace {
 
@@ -31,6 +37,43 @@ EntryKind kindOf(const struct stat& info) {
 int storedAttributes(const std::string& hostPath) {
   char value[256];
   return parseStoredAttributes(value, getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value - 1));
+}
+
+namespace {
+
+// getxattrat (Linux 6.13): the attribute of a name in an open directory,
+// with no walk of the directory's path. Older headers lack its number,
+// which is the same on these machines; a host without it (or a filter of
+// system calls that refuses it) is asked by the path instead.
+#if defined(__NR_getxattrat)
+constexpr long getxattratCall = __NR_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__)
+constexpr long getxattratCall = 464;
+#else
+constexpr long getxattratCall = -1;
+#endif
+std::atomic<int> getxattratRefused{getxattratCall < 0};
+
+struct XattrArguments {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+
+}  // namespace
+
+int storedAttributesIn(int directoryFd, const std::string& directory, std::string_view name) {
+  if (directoryFd >= 0 && !getxattratRefused.load(std::memory_order_relaxed)) {
+    char value[256];
+    const std::string named(name);
+    XattrArguments arguments{uint64_t(reinterpret_cast<uintptr_t>(value)), uint32_t(sizeof value - 1), 0};
+    const long size = syscall(getxattratCall, directoryFd, named.c_str(), 0, "user.DOSATTRIB", &arguments,
+                              sizeof arguments);
+    if (size >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != E2BIG))
+      return parseStoredAttributes(value, ssize_t(size));
+    getxattratRefused.store(1, std::memory_order_relaxed);
+  }
+  return storedAttributes(hostPathIn(directory, name));
 }
 
 int storedAttributesOf(int fd) {

@@ -2,6 +2,9 @@
 // over them, and the read-only bit of a file the user may not write.
 #include "disk/attributes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_drive.h"
@@ -55,5 +58,14 @@ TEST(storedAttributes, readsTheBitsOfUserDosAttribAndNothingElse) {
     int stored;
   };
   const Row rows[] = {{"plain.txt", 0x21}, {"samba.txt", 0x22}, {"text.txt", -1}, {"bare.txt", -1}, {"none", -1}};
-  for (const Row& row : rows) EXPECT_EQ(storedAttributes(drive.host(row.name)), row.stored) << row.name;
+  // The same asked through the open directory (by getxattrat where the
+  // host has it), and through no descriptor.
+  const int directory = open(drive.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(directory, 0);
+  for (const Row& row : rows) {
+    EXPECT_EQ(storedAttributes(drive.host(row.name)), row.stored) << row.name;
+    EXPECT_EQ(storedAttributesIn(directory, drive.root(), row.name), row.stored) << row.name << ", in the directory";
+    EXPECT_EQ(storedAttributesIn(-1, drive.root(), row.name), row.stored) << row.name << ", by the path";
+  }
+  close(directory);
 }

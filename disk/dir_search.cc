@@ -122,7 +122,7 @@ int storedOf(const Listing& l, const Entry& entry) {
       return stored;
     }
   }
-  return storedAttributes(hostPathIn(l.directory, name));
+  return storedAttributesIn(l.fd, l.directory, name);
 }
 
 uint8_t selectiveOf(const Listing& l, Entry& entry) {

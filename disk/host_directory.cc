@@ -38,7 +38,7 @@ int listHostDirectory(const std::string& hostDirectory, int subdirectoryAttribut
     if (listedName[0] == '.' && (listedName[1] == 0 || (listedName[1] == '.' && listedName[2] == 0))) return;
     entries.push_back({listedName, type});
     if (subdirectoryAttributes && type == DT_DIR)
-      entries.back().stored = storedAttributes(hostPathIn(hostDirectory, listedName));
+      entries.back().stored = storedAttributesIn(fd, hostDirectory, listedName);
   });
   if (!whole) error = errno;
   if (kept && whole)
