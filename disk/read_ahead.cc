@@ -1415,9 +1415,10 @@ void ReadAhead::countTaken() {
 // What the program has put off, done under the lock it has taken.
 void ReadAhead::catchUp() {
   countTaken();
+  // (The directories passed first: they leave room in the window.)
+  passTakenUnlocked();
   queuePending();
   queuePendingLooks();
-  passTakenUnlocked();
 }
 
 void ReadAhead::passTakenUnlocked() {
