@@ -873,10 +873,10 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
     const bool hasMatchingFile = made && lookAtFiles && anyFileMatches(*made, walkedPattern);
     held.lock();
     // Its files are looked at once no listing waits (a walk waits for
-    // listings, not for files).
+    // listings, not for files). Each listing with a file of the spec is
+    // marked for its look; one that the queue has no room for is looked at
+    // once the search queues it, as it comes near it.
     // (The walk may have ended since: its pattern is gone.)
-    // One the walk lists faster than the threads look leaves the window:
-    // the search queues its look as it comes near it.
     if (hasMatchingFile && !walkedFilesPattern.empty() && walkedFilesWorthALook()) {
       made->cleanPattern = walkedFilesPattern;
       made->looked.store(4, std::memory_order_release);
@@ -1682,10 +1682,9 @@ void setAheadLook(PieceLook look, std::shared_ptr<const void> text, uint64_t gen
 
 void readAheadListedFiles(const std::string& hostDirectory, const std::string& namePattern,
                           std::shared_ptr<const DirectoryListing> listing) {
-  // Not looked at yet: its files are read ahead now, and not looked at
-  // again. One whose files were all found clean as the walk listed it is not
-  // queued: nothing of it would be taken, and the directories the program
-  // passes by are let go only as it takes what comes after them.
+  // One whose files were all found clean is not queued: nothing of it
+  // would be taken, and the directories the program passes by are let go
+  // only as it takes what comes after them.
   DirectoryListing& l = const_cast<DirectoryListing&>(*listing);
   int state = l.looked.load(std::memory_order_acquire);
   if (state == 2 && l.everyFileClean && l.cleanPattern == namePattern) return;
