@@ -186,7 +186,10 @@ std::shared_ptr<Listing> listingOf(const std::string& pattern, std::string& name
   // As the walk of a tree listed it. With no thread to read its files, the
   // look at the directory opens it, for the files to be opened in it.
   std::shared_ptr<Listing> walked = walking ? nullptr : takeWalkListing(pattern, directory.host);
-  if (walked && !readAheadAvailable()) {
+  // (One whose files were all found clean as it was listed needs no
+  // descriptor: its stat below tells.)
+  const int walkedClean = walked && walked->looked.load(std::memory_order_acquire) == 2 && walked->everyFileClean;
+  if (walked && !readAheadAvailable() && !walkedClean) {
     struct stat opened;
     const int fd = openReleasing(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && fstat(fd, &opened) == 0 && listingStands(*walked, directory.host, opened)) {

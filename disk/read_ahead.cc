@@ -402,14 +402,15 @@ bool anyFileMatches(const DirectoryListing& l, const std::string& pattern) {
 // turn, with no file read ahead or opened. A file that holds the text, a
 // large one, or one this program writes is left to the search. Only a
 // directory that stands as listed is looked at, and only by the first
-// that comes to it.
-void lookAtListedFiles(DirectoryListing& l, const Look& look) {
+// that comes to it. `listed` is the directory open as it was just listed
+// (-1: it is opened here, and looked at first).
+void lookAtListedFiles(DirectoryListing& l, const Look& look, int listed = -1) {
   int queued = 4;
   if (!l.looked.compare_exchange_strong(queued, 1)) return;
   const NamePattern matched = namePatternOf(l.cleanPattern);
-  const int directory = open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int directory = listed >= 0 ? listed : open(l.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat info;
-  if (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info)) {
+  if (listed < 0 && (directory < 0 || fstat(directory, &info) != 0 || !listingStands(l, l.directory, info))) {
     if (directory >= 0) close(directory);
     l.looked.store(2, std::memory_order_release);
     return;
@@ -446,7 +447,7 @@ void lookAtListedFiles(DirectoryListing& l, const Look& look) {
     l.cleanFiles[i] = {int64_t(file.st_size), stored, file.st_dev, file.st_ino};
     ++clean;
   }
-  close(directory);
+  if (listed < 0) close(directory);
   walkedFilesLooked.fetch_add(matching, std::memory_order_relaxed);
   walkedFilesClean.fetch_add(clean, std::memory_order_relaxed);
   l.cleanLook = look.generation;
@@ -1704,6 +1705,21 @@ void readAheadListedFiles(const std::string& hostDirectory, const std::string& n
 }
 
 void settleLook(DirectoryListing& l) { readAhead.settleLook(l); }
+
+void lookAtWalkedListingHere(DirectoryListing& l) {
+  if (readAhead.workerCount() != 0 || l.fd < 0) return;
+  std::string pattern;
+  Look looking;
+  {
+    std::lock_guard<SpinningMutex> held(readAhead.lock);
+    pattern = readAhead.walkedFilesPattern;
+    looking = readAhead.look;
+  }
+  if (pattern.empty() || !looking.look || !walkedFilesWorthALook() || !anyFileMatches(l, pattern)) return;
+  l.cleanPattern = pattern;
+  l.looked.store(4, std::memory_order_relaxed);
+  lookAtListedFiles(l, looking, l.fd);
+}
 
 int readAheadQueued(const std::string& hostDirectory) { return readAhead.queued(hostDirectory); }
 

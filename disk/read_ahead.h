@@ -100,6 +100,12 @@ void readAheadListedFiles(const std::string& hostDirectory, const std::string& n
 /// clean files are known (DirectoryListing::cleanFiles) before any is taken.
 void settleLook(DirectoryListing& l);
 
+/// With no thread, as the walk lists a directory on the program's thread:
+/// its files of the walk's spec are looked at there and then, through `l`'s
+/// descriptor, as a thread would look at them (the search then needs no
+/// descriptor of the directory at its turn, where all were found clean).
+void lookAtWalkedListingHere(DirectoryListing& l);
+
 /// Whether `hostDirectory` is queued, listed or for its files (a place
 /// looked up and then searched is queued once).
 int readAheadQueued(const std::string& hostDirectory);

@@ -75,7 +75,10 @@ void listDirectory(Walk& walk, const std::string& listing, int next, int mayLeav
   }
   if (!identity.empty() && !walk.listed.insert(identity).second) return;
   WalkPlace place{directory.substr(0, directory.size() - 1) + walk.spec, std::move(listed)};
-  if (!roomToKeep(place)) place.listing.reset();
+  if (!roomToKeep(place))
+    place.listing.reset();
+  else
+    lookAtWalkedListingHere(*place.listing);
   walk.places.push_back(std::move(place));
   for (const std::string& name : names) {
     if (fitsOnALine(name)) {

@@ -209,6 +209,13 @@ std::vector<TwinRun> twinRuns() {
       // written to as the copy file: at its turn it holds the records.
       txtfindRun("a tree, screen off, whose copy file is one of its clean files",
                  {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\T\\B\\OUT.TXT"}, 0),
+      // A directory whose files were all found clean as the walk listed it
+      // gains one that holds the text before its turn.
+      txtfindRun("a tree, screen off, whose clean directory gains a file while it is searched",
+                 {"C:\\T\\*.TXT", "\"zebra\"", "-r", "//C:\\OUT.TXT"}, 0,
+                 [](ScriptedBackend& m, const TempDrive& d) {
+                   m.runAtPiece(1, 1, [&d] { d.write("T/W/D3/NEW.TXT", "a new zebra\r\n"); });
+                 }),
       txtfindRun("a tree of lower-case host names", {"C:\\LOW\\*.TXT", "\"zebra\"", "-r", "/C:\\OUT.TXT"}),
       txtfindRun("a tree of lower-case host names typed in lower case", {"C:\\low\\*.*", "\"zebra\"", "-r"}, 0),
       utf8Run("UTF-8: a tree of UTF-8 names and texts, through a pipe", {"C:\\U8\\*.*", "\"café\"", "-r", "/C:\\OUT.TXT"}, 0),
