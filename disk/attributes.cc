@@ -62,13 +62,11 @@ struct XattrArguments {
 
 }  // namespace
 
-int storedAttributesIn(int directoryFd, const std::string& directory, std::string_view name) {
+int storedAttributesIn(int directoryFd, const std::string& directory, const char* name) {
   if (directoryFd >= 0 && !getxattratRefused.load(std::memory_order_relaxed)) {
     char value[256];
-    const std::string named(name);
     XattrArguments arguments{uint64_t(reinterpret_cast<uintptr_t>(value)), uint32_t(sizeof value - 1), 0};
-    const long size = syscall(getxattratCall, directoryFd, named.c_str(), 0, "user.DOSATTRIB", &arguments,
-                              sizeof arguments);
+    const long size = syscall(getxattratCall, directoryFd, name, 0, "user.DOSATTRIB", &arguments, sizeof arguments);
     if (size >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != E2BIG))
       return parseStoredAttributes(value, ssize_t(size));
     getxattratRefused.store(1, std::memory_order_relaxed);

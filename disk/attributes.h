@@ -28,7 +28,7 @@ int storedAttributes(const std::string& hostPath);
 
 /// storedAttributes of the entry `name` of the host directory `directory`,
 /// asked through `directoryFd`, that directory open (-1: by the path).
-int storedAttributesIn(int directoryFd, const std::string& directory, std::string_view name);
+int storedAttributesIn(int directoryFd, const std::string& directory, const char* name);
 
 /// storedAttributes of the entry open as `fd`.
 int storedAttributesOf(int fd);

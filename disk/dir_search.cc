@@ -92,19 +92,19 @@ int storedOf(const Listing& l, const Entry& entry) {
   static std::string name;
   name.assign(l.names[entry.host]);
   keptClean.held = 0;
-  if (entry.kind == kindFile && l.looked.load(std::memory_order_acquire) != 2) settleLook(const_cast<Listing&>(l));
-  if (entry.kind == kindFile && l.looked.load(std::memory_order_acquire) == 2 && !l.cleanFiles.empty()) {
-    const DirectoryListing::CleanFile& clean = l.cleanFiles[size_t(&entry - l.entries.data())];
-    if (clean.length >= 0) {
-      letGoOfOpened();
-      assignHostPathIn(keptClean.host, l.directory, name);
-      keptClean.file = clean;
-      keptClean.look = l.cleanLook;
-      keptClean.held = 1;
-      return clean.stored;
-    }
-  }
   if (entry.kind == kindFile) {
+    if (l.looked.load(std::memory_order_acquire) != 2) settleLook(const_cast<Listing&>(l));
+    if (l.looked.load(std::memory_order_acquire) == 2 && !l.cleanFiles.empty()) {
+      const DirectoryListing::CleanFile& clean = l.cleanFiles[size_t(&entry - l.entries.data())];
+      if (clean.length >= 0) {
+        letGoOfOpened();
+        assignHostPathIn(keptClean.host, l.directory, name);
+        keptClean.file = clean;
+        keptClean.look = l.cleanLook;
+        keptClean.held = 1;
+        return clean.stored;
+      }
+    }
     std::unique_ptr<AheadFile> file;
     if (takeAheadFile(l.directory, name, file) && (file->fd >= 0 || file->resident)) {
       int stored = file->stored;
@@ -122,7 +122,7 @@ int storedOf(const Listing& l, const Entry& entry) {
       return stored;
     }
   }
-  return storedAttributesIn(l.fd, l.directory, name);
+  return storedAttributesIn(l.fd, l.directory, name.c_str());
 }
 
 uint8_t selectiveOf(const Listing& l, Entry& entry) {

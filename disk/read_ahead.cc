@@ -869,12 +869,12 @@ void ReadAhead::doWork(std::unique_lock<SpinningMutex>& held, Work work) {
       }
     if (opened >= 0) close(opened);
     FileSet set = fileSet(std::move(files), std::move(read));
-    // (Looked at only for a file of the walk's file spec: for a search that
-    // matches no file, the looks held the walk up.)
+    // (Looked at only for a file that matches the walk's name pattern: for
+    // a search that matches no file, the looks held the walk up.)
     const bool hasMatchingFile = made && lookAtFiles && anyFileMatches(*made, walkedPattern);
     held.lock();
     // Its files are looked at once no listing waits (a walk waits for
-    // listings, not for files). Each listing with a file of the spec is
+    // listings, not for files). Each listing with a file that matches is
     // marked for its look; one that the queue has no room for is looked at
     // once the search queues it, as it comes near it.
     // (The walk may have ended since: its pattern is gone.)

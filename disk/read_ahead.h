@@ -101,9 +101,10 @@ void readAheadListedFiles(const std::string& hostDirectory, const std::string& n
 void settleLook(DirectoryListing& l);
 
 /// With no thread, as the walk lists a directory on the program's thread:
-/// its files of the walk's spec are looked at there and then, through `l`'s
-/// descriptor, as a thread would look at them (the search then needs no
-/// descriptor of the directory at its turn, where all were found clean).
+/// its files that match the walk's name pattern are looked at there and
+/// then, through `l`'s descriptor, as a thread would look at them (the
+/// search then needs no descriptor of the directory at its turn, where all
+/// were found clean).
 void lookAtWalkedListingHere(DirectoryListing& l);
 
 /// Whether `hostDirectory` is queued, listed or for its files (a place
